@@ -1,0 +1,60 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include "ofVec2f.h"
+
+// The base of the drawable physics shapes. A shape owns one body in a Box2D world, made by the
+// concrete setup from the material set beforehand, and removes it when destroyed. Positions are
+// in screen pixels; velocities, forces and impulses go to Box2D as given, in metres, seconds and
+// newtons. The destructor is not virtual: a shape is always destroyed through its own class.
+class ofxPhysicsShape {
+public:
+    ofxPhysicsShape();
+    ~ofxPhysicsShape(); // removes the body, if any, from its world, which must still exist
+
+    virtual void create() {} // hook for subclasses
+
+    // Material for the next setup; a body that exists keeps what it was made with.
+    virtual void setBounce(float bounce);
+    virtual void setDensity(float density); // stored for the next setup, as setPhysics does
+    virtual void setFriction(float friction);
+    virtual void setPhysics(float density, float bounce, float friction); // density 0 makes a static body
+
+    virtual void setFilterData(b2Filter filter); // on every fixture of the body
+    // Gravity scale 0 (false) or 1 (true), on the body and on bodyDef for bodies made from it later.
+    virtual void enableGravity(bool enabled);
+    virtual void setFixedRotation(bool fixed);          // bodyDef only: bodies made from it later
+    virtual void setRotationFriction(float friction);   // bodyDef's angular damping, likewise
+
+    // Moves the body to a point in pixels, with angle 0 and at rest; spin is kept.
+    virtual void setPosition(float x, float y);
+    virtual void setPosition(ofVec2f p);
+    virtual void setVelocity(float vx, float vy); // m/s
+    virtual void setVelocity(ofVec2f v);
+    virtual void setDamping(float k);             // multiplies the velocity once
+    virtual void setDamping(float kx, float ky);
+    virtual void addForce(ofVec2f force, float scale); // N, at the body origin
+    // point in pixels, impulse in N·s, applied at that point.
+    virtual void addImpulseForce(ofVec2f point, ofVec2f impulse);
+    // Pushes the body away from point (pixels) with a force of amount newtons at its centre of
+    // mass, while its origin is closer than radius pixels to it.
+    virtual void addRepulsionForce(ofVec2f point, float radius, float amount);
+
+    virtual void destroy(); // removes the body; the shape can be set up again
+    virtual void update() {} // hook for subclasses
+    virtual void draw() {}
+
+    bool isBody() const { return body != nullptr; }
+    b2World* getWorld();   // the body's world, or null
+    bool isSleeping();
+    ofVec2f getPosition(); // the centre of mass in pixels; (0, 0) without a body
+    float getRotation();   // degrees, not wrapped; 0 without a body
+
+    b2FixtureDef fixtureDef; // filled by the concrete setup for its one fixture
+    b2BodyDef bodyDef;       // the circle's body definition; boxes use a fresh one
+    b2Body* body;            // owned by this shape, lives in its world; null until setup
+    float density;           // for the next setup, kg/m²; exactly 0 makes it static
+    float bounce;            // for the next setup: restitution
+    float friction;          // for the next setup; 0 unless set, not Box2D's 0.2
+};

@@ -1,0 +1,211 @@
+#include "ofxPhysicsWorld.h"
+
+#include <cmath>
+
+#include "QueryCallback.h"
+#include "ofGraphics.h"
+#include "ofLog.h"
+#include "ofxPhysicsScale.h"
+
+namespace {
+constexpr const char* kNeedWorld = "ofxPhysicsWorld:: - Need a world, call init first! -";
+constexpr int kGrabListenerOrder = 200;
+
+ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
+
+bool finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
+} // namespace
+
+ofxPhysicsWorld::ofxPhysicsWorld() : world(nullptr), grabJoint(nullptr), grabAnchor(nullptr), groundBody(nullptr) {}
+
+ofxPhysicsWorld::~ofxPhysicsWorld() {
+    if (grabbingRegistered) {
+        ofRemoveListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed);
+        ofRemoveListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged);
+        ofRemoveListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased);
+    }
+    if (!world) return;
+    if (grabAnchor) world->DestroyBody(grabAnchor);
+    grabAnchor = nullptr;
+    for (b2Body* body = world->GetBodyList(); body;) {
+        b2Body* next = body->GetNext();
+        world->DestroyBody(body);
+        body = next;
+    }
+    for (b2Joint* joint = world->GetJointList(); joint;) {
+        b2Joint* next = joint->GetNext();
+        world->DestroyJoint(joint);
+        joint = next;
+    }
+    delete world;
+    world = nullptr;
+}
+
+void ofxPhysicsWorld::init() {
+    allowSleeping = true;
+    grabbingEnabled = true;
+    gravity = {0, 5, 0};
+    fps = 30;
+    velocityIterations = 40;
+    positionIterations = 20;
+    grabJoint = nullptr;
+    grabAnchor = nullptr;
+    delete world; // takes every body, fixture and joint of the old world with it
+    world = new b2World(b2Vec2(gravity.x, gravity.y));
+    world->SetAllowSleeping(allowSleeping);
+    world->SetDestructionListener(&jointWatcher);
+    groundBody = nullptr;
+    ofLog(OF_LOG_NOTICE, "ofxPhysicsWorld:: - world created -");
+}
+
+void ofxPhysicsWorld::setGravity(float x, float y) {
+    if (!world) {
+        ofLog(OF_LOG_WARNING, "%s", kNeedWorld);
+        return;
+    }
+    if (!finite(x, y)) {
+        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setGravity: (%f, %f) is not finite, gravity unchanged -", double(x),
+              double(y));
+        return;
+    }
+    world->SetGravity(b2Vec2(x, y));
+    wakeupShapes();
+}
+
+void ofxPhysicsWorld::setFPS(float newFps) {
+    // A step of 1 / fps must be a positive, finite time, or every later step poisons the world.
+    if (!(newFps > 0) || !std::isfinite(newFps)) {
+        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setFPS: %f is not a positive finite rate, keeping %f -",
+              double(newFps), double(fps));
+        return;
+    }
+    fps = newFps;
+}
+
+void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
+    if (!world) {
+        ofLog(OF_LOG_WARNING, "%s", kNeedWorld);
+        return;
+    }
+    if (!finite(x, y) || !finite(w, h)) {
+        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - createBounds: (%f, %f, %f, %f) is not finite, walls unchanged -",
+              double(x), double(y), double(w), double(h));
+        return;
+    }
+    if (groundBody) world->DestroyBody(groundBody);
+    b2BodyDef bodyDef;
+    bodyDef.position.Set(0, 0);
+    groundBody = world->CreateBody(&bodyDef);
+
+    const float left = x / kPixelsPerMetre;
+    const float top = y / kPixelsPerMetre;
+    const float right = left + w / kPixelsPerMetre;
+    const float bottom = top + h / kPixelsPerMetre;
+    const b2Vec2 edges[4][2] = {
+        {{right, top}, {right, bottom}}, // right
+        {{left, top}, {left, bottom}},   // left
+        {{left, top}, {right, top}},     // top
+        {{left, bottom}, {right, bottom}}, // bottom
+    };
+    for (const auto& edge : edges) {
+        b2EdgeShape shape;
+        shape.SetTwoSided(edge[0], edge[1]);
+        groundBody->CreateFixture(&shape, 0.0f);
+    }
+}
+
+void ofxPhysicsWorld::registerGrabbing() {
+    ofAddListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed, kGrabListenerOrder);
+    ofAddListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged, kGrabListenerOrder);
+    ofAddListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased, kGrabListenerOrder);
+    grabbingRegistered = true;
+}
+
+void ofxPhysicsWorld::update() {
+    if (!world) {
+        ofLog(OF_LOG_WARNING, "%s", kNeedWorld);
+        return;
+    }
+    world->Step(1.0f / fps, velocityIterations, positionIterations);
+}
+
+void ofxPhysicsWorld::drawGround() {
+    if (!groundBody) return;
+    for (b2Fixture* fixture = groundBody->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        if (fixture->GetType() != b2Shape::e_edge) continue;
+        const auto* edge = static_cast<const b2EdgeShape*>(fixture->GetShape());
+        ofNoFill();
+        ofSetColor(120, 0, 120);
+        ofLine(worldPtToscreenPt(edge->m_vertex1), worldPtToscreenPt(edge->m_vertex2));
+    }
+}
+
+int ofxPhysicsWorld::getBodyCount() { return world ? world->GetBodyCount() : 0; }
+int ofxPhysicsWorld::getJointCount() { return world ? world->GetJointCount() : 0; }
+b2World* ofxPhysicsWorld::getWorld() { return world; }
+
+void ofxPhysicsWorld::wakeupShapes() {
+    if (!world) {
+        ofLog(OF_LOG_WARNING, "%s", kNeedWorld);
+        return;
+    }
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+        if (!body->IsAwake()) body->SetAwake(true);
+    }
+}
+
+void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
+    if (!world) {
+        ofLog(OF_LOG_WARNING, "%s", kNeedWorld);
+        return;
+    }
+    if (!grabbingEnabled) return;
+    const b2Vec2 p(x / kPixelsPerMetre, y / kPixelsPerMetre);
+    if (grabJoint) return; // one body at a time
+    if (!finite(p.x, p.y)) return;
+    if (!grabAnchor) {
+        b2BodyDef anchorDef;
+        grabAnchor = world->CreateBody(&anchorDef);
+    }
+
+    b2AABB box;
+    const b2Vec2 d(0.001f, 0.001f);
+    box.lowerBound = p - d;
+    box.upperBound = p + d;
+    QueryCallback callback(p);
+    world->QueryAABB(&callback, box);
+    if (!callback.fixture) return;
+
+    b2Body* body = callback.fixture->GetBody();
+    b2MouseJointDef jointDef;
+    jointDef.bodyA = grabAnchor;
+    jointDef.bodyB = body;
+    jointDef.target = p;
+    jointDef.maxForce = 1000.0f * body->GetMass();
+    b2LinearStiffness(jointDef.stiffness, jointDef.damping, 5.0f, 0.7f, jointDef.bodyA, jointDef.bodyB);
+    grabJoint = static_cast<b2MouseJoint*>(world->CreateJoint(&jointDef));
+    body->SetAwake(true);
+}
+
+void ofxPhysicsWorld::grabShapeDragged(float x, float y, int) {
+    const b2Vec2 p(x / kPixelsPerMetre, y / kPixelsPerMetre);
+    if (grabJoint && grabbingEnabled && finite(p.x, p.y)) grabJoint->SetTarget(p);
+}
+
+void ofxPhysicsWorld::grabShapeUp(float, float, int) {
+    if (!grabJoint || !grabbingEnabled) return;
+    if (!world) {
+        ofLog(OF_LOG_WARNING, "%s", kNeedWorld);
+        return;
+    }
+    world->DestroyJoint(grabJoint);
+    grabJoint = nullptr;
+}
+
+void ofxPhysicsWorld::mousePressed(ofMouseEventArgs& args) { grabShapeDown(args.x, args.y, -1); }
+void ofxPhysicsWorld::mouseDragged(ofMouseEventArgs& args) { grabShapeDragged(args.x, args.y, -1); }
+void ofxPhysicsWorld::mouseReleased(ofMouseEventArgs& args) { grabShapeUp(args.x, args.y, -1); }
+
+void ofxPhysicsWorld::JointWatcher::SayGoodbye(b2Joint* joint) {
+    if (joint == owner.grabJoint) owner.grabJoint = nullptr;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include "ofEvents.h"
+#include "ofVec3f.h"
+
+// The physics world: owns one Box2D world, steps it a fixed time per frame, builds and draws the
+// walls, counts bodies and joints, and lets the mouse grab dynamic bodies. Positions given to it
+// are in screen pixels; the world itself is in metres (see ofxPhysicsScale.h).
+class ofxPhysicsWorld {
+public:
+    ofxPhysicsWorld(); // no world until init
+    // Removes the mouse listeners, destroys the grab anchor, every body and joint left, and the
+    // world. Shapes that own bodies in this world must be destroyed before it.
+    ~ofxPhysicsWorld();
+    ofxPhysicsWorld(const ofxPhysicsWorld&) = delete;
+    ofxPhysicsWorld& operator=(const ofxPhysicsWorld&) = delete;
+
+    // Creates the world, replacing any earlier one, with gravity (0, 5) m/s², 30 steps a second,
+    // 40 velocity and 20 position iterations and sleeping allowed.
+    void init();
+    void setGravity(float x, float y); // m/s², unscaled; wakes every sleeping body
+    void setFPS(float fps);            // steps per second, positive; reset to 30 by init
+    void createBounds(float x, float y, float w, float h); // pixels; replaces the walls
+    void registerGrabbing();           // mouse listeners at order 200, after the app's
+
+    void update();     // one step of 1 / fps seconds
+    void drawGround(); // the walls as purple lines; leaves fill off and that colour set
+
+    int getBodyCount();  // 0 without a world
+    int getJointCount(); // 0 without a world
+    b2World* getWorld(); // null before init
+    void wakeupShapes();
+
+    // Grabbing, in pixels; the button is not read, so any button grabs.
+    void grabShapeDown(float x, float y, int button);
+    void grabShapeDragged(float x, float y, int button);
+    void grabShapeUp(float x, float y, int button);
+
+    // Mouse listeners; they pass button -1 on.
+    void mousePressed(ofMouseEventArgs& args);
+    void mouseDragged(ofMouseEventArgs& args);
+    void mouseReleased(ofMouseEventArgs& args);
+
+    // Settings take their values in init; until then they hold the same defaults.
+    float fps = 30;              // world steps per second
+    int velocityIterations = 40; // per step
+    int positionIterations = 20; // per step
+    ofVec3f gravity{0, 5, 0};    // m/s², the gravity init creates the world with; z unused
+    b2World* world;              // owned; null until init
+    bool allowSleeping = true;
+    bool grabbingEnabled = true; // the grab operations act only while true
+    b2MouseJoint* grabJoint;     // owned by the world; holds the grabbed body, or null
+    b2Body* grabAnchor;          // owned by the world; static side of every grab joint, made on the first grab
+    b2Body* groundBody;          // owned by the world; the static body carrying the four walls
+
+private:
+    // Box2D destroys a body's joints with the body; this forgets grabJoint when that happens.
+    class JointWatcher : public b2DestructionListener {
+    public:
+        explicit JointWatcher(ofxPhysicsWorld& owner) : owner(owner) {}
+        void SayGoodbye(b2Joint* joint) override;
+        void SayGoodbye(b2Fixture*) override {}
+
+    private:
+        ofxPhysicsWorld& owner;
+    };
+
+    JointWatcher jointWatcher{*this};
+    bool grabbingRegistered = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ofEvents.h"
+
+// The application base. The frame loop calls setup once, then update and draw every frame, and
+// delivers input between frames through the on... entry points, which it registers with
+// ofEvents() at order OF_EVENT_ORDER_APP.
+class ofBaseApp {
+public:
+    virtual ~ofBaseApp() = default;
+
+    virtual void setup() {}
+    virtual void update() {}
+    virtual void draw() {}
+
+    virtual void keyPressed(int /*key*/) {}
+    virtual void keyReleased(int /*key*/) {}
+    virtual void mouseMoved(int /*x*/, int /*y*/) {}
+    virtual void mouseDragged(int /*x*/, int /*y*/, int /*button*/) {}
+    virtual void mousePressed(int /*x*/, int /*y*/, int /*button*/) {}
+    virtual void mouseReleased(int /*x*/, int /*y*/, int /*button*/) {}
+
+    virtual void exit() {}
+    virtual void windowResized(int /*w*/, int /*h*/) {}
+    virtual void mouseScrolled(int /*x*/, int /*y*/, float /*scrollX*/, float /*scrollY*/) {}
+    virtual void mouseEntered(int /*x*/, int /*y*/) {}
+    virtual void mouseExited(int /*x*/, int /*y*/) {}
+
+    // Event entry points. The mouse ones store the event's position, truncated to ints, in
+    // mouseX and mouseY before they call the handler.
+    void onKeyPressed(ofKeyEventArgs& args);
+    void onKeyReleased(ofKeyEventArgs& args);
+    void onMouseMoved(ofMouseEventArgs& args);
+    void onMouseDragged(ofMouseEventArgs& args);
+    void onMousePressed(ofMouseEventArgs& args);
+    void onMouseReleased(ofMouseEventArgs& args);
+    void onMouseScrolled(ofMouseEventArgs& args);
+    void onMouseEntered(ofMouseEventArgs& args);
+    void onMouseExited(ofMouseEventArgs& args);
+    void onWindowResized(ofResizeEventArgs& args);
+
+    int mouseX = 0; // window pixels, the last mouse event's position
+    int mouseY = 0; // window pixels
+};

@@ -1,0 +1,128 @@
+#include "ofDrawList.h"
+
+#include "ofBitmapFont.h"
+
+void ofDrawList::clear() {
+    vertices.clear();
+    indices.clear();
+}
+
+uint32_t ofDrawList::addVertex(const ofMatrix4x4& m, float x, float y, uint32_t color) {
+    const ofVec3f p = m.transform(x, y);
+    vertices.push_back({p.x, p.y, color});
+    return static_cast<uint32_t>(vertices.size() - 1);
+}
+
+// The rim is the centre plus r times the unit circle, carried through the matrix; doing the
+// matrix once for the centre and the two axes keeps it to two multiply-adds a coordinate.
+namespace {
+struct Rim {
+    float cx, cy, ux, uy, vx, vy;
+    Rim(const ofMatrix4x4& m, float x, float y, float r)
+        : cx(m.m[0][0] * x + m.m[0][1] * y + m.m[0][3]), cy(m.m[1][0] * x + m.m[1][1] * y + m.m[1][3]),
+          ux(m.m[0][0] * r), uy(m.m[1][0] * r), vx(m.m[0][1] * r), vy(m.m[1][1] * r) {}
+    ofDrawVertex at(const ofVec2f& u, uint32_t color) const {
+        return {cx + ux * u.x + vx * u.y, cy + uy * u.x + vy * u.y, color};
+    }
+};
+} // namespace
+
+void ofDrawList::addFilledCircle(const ofMatrix4x4& m, float x, float y, float r,
+                                 const std::vector<ofVec2f>& unitCircle, uint32_t color) {
+    const Rim rim(m, x, y, r);
+    const auto n = static_cast<uint32_t>(unitCircle.size());
+    const auto center = static_cast<uint32_t>(vertices.size());
+    vertices.push_back({rim.cx, rim.cy, color});
+    for (const ofVec2f& u : unitCircle) vertices.push_back(rim.at(u, color));
+    const size_t first = indices.size();
+    indices.resize(first + 3 * size_t(n));
+    uint32_t* out = indices.data() + first;
+    for (uint32_t i = 0; i < n; ++i) {
+        *out++ = center;
+        *out++ = center + 1 + i;
+        *out++ = center + 1 + (i + 1) % n;
+    }
+}
+
+void ofDrawList::addCircleOutline(const ofMatrix4x4& m, float x, float y, float r,
+                                  const std::vector<ofVec2f>& unitCircle, uint32_t color) {
+    const Rim rim(m, x, y, r);
+    const auto n = static_cast<uint32_t>(unitCircle.size());
+    const auto first = static_cast<uint32_t>(vertices.size());
+    for (const ofVec2f& u : unitCircle) vertices.push_back(rim.at(u, color));
+    for (uint32_t i = 0; i < n; ++i) {
+        indices.push_back(first + i);
+        indices.push_back(first + (i + 1) % n);
+    }
+}
+
+void ofDrawList::addLine(const ofMatrix4x4& m, const ofVec3f& a, const ofVec3f& b, uint32_t color) {
+    const ofVec3f pa = m.transform(a.x, a.y, a.z);
+    const ofVec3f pb = m.transform(b.x, b.y, b.z);
+    const auto first = static_cast<uint32_t>(vertices.size());
+    vertices.push_back({pa.x, pa.y, color});
+    vertices.push_back({pb.x, pb.y, color});
+    indices.push_back(first);
+    indices.push_back(first + 1);
+}
+
+void ofDrawList::addMesh(const ofMatrix4x4& m, const ofMesh& mesh, uint32_t color) {
+    const auto first = static_cast<uint32_t>(vertices.size());
+    for (const ofVec3f& v : mesh.getVertices()) {
+        const ofVec3f p = m.transform(v.x, v.y, v.z);
+        vertices.push_back({p.x, p.y, color});
+    }
+    const auto count = static_cast<uint32_t>(mesh.getNumVertices());
+    const std::vector<ofIndexType>& meshIndices = mesh.getIndices();
+    auto index = [&](size_t k) { return meshIndices.empty() ? uint32_t(k) : meshIndices[k]; };
+    const size_t n = meshIndices.empty() ? count : meshIndices.size();
+    switch (primitive) {
+    case ofPrimitive::triangles:
+        for (size_t k = 0; k + 2 < n; k += 3) {
+            if (index(k) >= count || index(k + 1) >= count || index(k + 2) >= count) continue;
+            indices.insert(indices.end(), {first + index(k), first + index(k + 1), first + index(k + 2)});
+        }
+        break;
+    case ofPrimitive::lines:
+        for (size_t k = 0; k + 2 < n; k += 3) {
+            const uint32_t a = index(k), b = index(k + 1), c = index(k + 2);
+            if (a >= count || b >= count || c >= count) continue;
+            indices.insert(indices.end(), {first + a, first + b, first + b, first + c, first + c, first + a});
+        }
+        break;
+    case ofPrimitive::points:
+        for (uint32_t k = 0; k < count; ++k) indices.push_back(first + k);
+        break;
+    }
+}
+
+void ofDrawList::addString(const ofMatrix4x4& m, const std::string& text, float x, float y, uint32_t color) {
+    float penX = x, baseline = y;
+    for (const char ch : text) {
+        if (ch == '\n') {
+            penX = x;
+            baseline += OF_BITMAP_LINE_HEIGHT;
+            continue;
+        }
+        const unsigned char* glyph = ofBitmapFontGlyph(static_cast<unsigned char>(ch));
+        for (int row = 0; row < OF_BITMAP_CELL_ROWS; ++row) {
+            const unsigned bits = glyph[row];
+            const float top = baseline - OF_BITMAP_CELL_ASCENT + row;
+            for (int col = 0; col < OF_BITMAP_CHAR_WIDTH;) {
+                if (!(bits & (0x80u >> col))) {
+                    ++col;
+                    continue;
+                }
+                int end = col;
+                while (end < OF_BITMAP_CHAR_WIDTH && (bits & (0x80u >> end))) ++end;
+                const uint32_t a = addVertex(m, penX + col, top, color);
+                addVertex(m, penX + end, top, color);
+                addVertex(m, penX + end, top + 1, color);
+                addVertex(m, penX + col, top + 1, color);
+                indices.insert(indices.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
+                col = end;
+            }
+        }
+        penX += OF_BITMAP_CHAR_WIDTH;
+    }
+}

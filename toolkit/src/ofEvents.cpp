@@ -1,0 +1,52 @@
+#include "ofEvents.h"
+
+#include "ofAppRunner.h"
+#include "ofConstants.h"
+
+ofCoreEvents& ofEvents() {
+    static ofCoreEvents events;
+    return events;
+}
+
+void ofNotifyKeyPressed(int key) {
+    ofKeyEventArgs args{key};
+    ofEvents().keyPressed.notify(args);
+    // The toolkit's own binding, after everything else has seen the key.
+    if (key == OF_KEY_ESC) ofExit();
+}
+
+void ofNotifyKeyReleased(int key) {
+    ofKeyEventArgs args{key};
+    ofEvents().keyReleased.notify(args);
+}
+
+namespace {
+void notifyMouse(ofEvent<ofMouseEventArgs>& event, float x, float y, int button) {
+    ofMouseEventArgs args;
+    args.x = x;
+    args.y = y;
+    args.button = button;
+    event.notify(args);
+}
+} // namespace
+
+void ofNotifyMouseMoved(float x, float y) { notifyMouse(ofEvents().mouseMoved, x, y, 0); }
+void ofNotifyMouseDragged(float x, float y, int button) { notifyMouse(ofEvents().mouseDragged, x, y, button); }
+void ofNotifyMousePressed(float x, float y, int button) { notifyMouse(ofEvents().mousePressed, x, y, button); }
+void ofNotifyMouseReleased(float x, float y, int button) { notifyMouse(ofEvents().mouseReleased, x, y, button); }
+void ofNotifyMouseEntered(float x, float y) { notifyMouse(ofEvents().mouseEntered, x, y, 0); }
+void ofNotifyMouseExited(float x, float y) { notifyMouse(ofEvents().mouseExited, x, y, 0); }
+
+void ofNotifyMouseScrolled(float x, float y, float scrollX, float scrollY) {
+    ofMouseEventArgs args;
+    args.x = x;
+    args.y = y;
+    args.scrollX = scrollX;
+    args.scrollY = scrollY;
+    ofEvents().mouseScrolled.notify(args);
+}
+
+void ofNotifyWindowResized(int width, int height) {
+    ofResizeEventArgs args{width, height};
+    ofEvents().windowResized.notify(args);
+}

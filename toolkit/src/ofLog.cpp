@@ -1,0 +1,44 @@
+#include "ofLog.h"
+
+#include <cstdarg>
+
+namespace {
+ofLogLevel threshold = OF_LOG_NOTICE;
+FILE* outputStream = nullptr; // null: stdout, looked up at call time
+FILE* errorStream = nullptr;  // null: stderr
+} // namespace
+
+void ofSetLogLevel(ofLogLevel level) { threshold = level; }
+ofLogLevel ofGetLogLevel() { return threshold; }
+
+const char* ofGetLogLevelName(ofLogLevel level) {
+    switch (level) {
+    case OF_LOG_VERBOSE: return "verbose";
+    case OF_LOG_NOTICE: return "notice ";
+    case OF_LOG_WARNING: return "warning";
+    case OF_LOG_ERROR: return " error ";
+    case OF_LOG_FATAL_ERROR: return " fatal ";
+    case OF_LOG_SILENT: return "silent ";
+    }
+    return "unknown";
+}
+
+void ofSetLogStreams(FILE* output, FILE* error) {
+    outputStream = output;
+    errorStream = error;
+}
+
+void ofLog(ofLogLevel level, const char* format, ...) {
+    if (level < threshold || level >= OF_LOG_SILENT) return;
+    FILE* stream = level >= OF_LOG_ERROR ? (errorStream ? errorStream : stderr)
+                                         : (outputStream ? outputStream : stdout);
+    std::fprintf(stream, "[%s] ", ofGetLogLevelName(level));
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stream, format, args);
+    va_end(args);
+    std::fputc('\n', stream);
+    // Lines are rare; flushing each keeps them in order with the other stream and visible to a
+    // reader of a pipe while the program runs.
+    std::fflush(stream);
+}

@@ -1,0 +1,201 @@
+#include "ofAppGLFWWindow.h"
+
+#include <GLFW/glfw3.h>
+
+#include "ofEvents.h"
+#include "ofGLRenderer.h"
+#include "ofLog.h"
+
+namespace {
+void onGlfwError(int code, const char* description) { ofLog(OF_LOG_ERROR, "GLFW error %d: %s", code, description); }
+
+ofAppGLFWWindow* owner(GLFWwindow* w) { return static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(w)); }
+
+// Keys that type no character, as the toolkit's codes; 0 for keys that type one.
+int specialKey(int key) {
+    switch (key) {
+    case GLFW_KEY_ESCAPE: return OF_KEY_ESC;
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER: return OF_KEY_RETURN;
+    case GLFW_KEY_BACKSPACE: return OF_KEY_BACKSPACE;
+    case GLFW_KEY_TAB: return OF_KEY_TAB;
+    case GLFW_KEY_DELETE: return OF_KEY_DEL;
+    case GLFW_KEY_LEFT: return OF_KEY_LEFT;
+    case GLFW_KEY_UP: return OF_KEY_UP;
+    case GLFW_KEY_RIGHT: return OF_KEY_RIGHT;
+    case GLFW_KEY_DOWN: return OF_KEY_DOWN;
+    case GLFW_KEY_PAGE_UP: return OF_KEY_PAGE_UP;
+    case GLFW_KEY_PAGE_DOWN: return OF_KEY_PAGE_DOWN;
+    case GLFW_KEY_HOME: return OF_KEY_HOME;
+    case GLFW_KEY_END: return OF_KEY_END;
+    case GLFW_KEY_INSERT: return OF_KEY_INSERT;
+    default: break;
+    }
+    if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F25) return OF_KEY_F1 + (key - GLFW_KEY_F1);
+    return 0;
+}
+} // namespace
+
+ofAppGLFWWindow::~ofAppGLFWWindow() { close(); }
+
+bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
+    glfwSetErrorCallback(onGlfwError);
+    if (!glfwInit()) {
+        ofLog(OF_LOG_ERROR, "ofAppGLFWWindow: GLFW could not start (is there a display?)");
+        return false;
+    }
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    glfwWindowHint(GLFW_VISIBLE, settings.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+
+    GLFWmonitor* monitor = settings.windowMode == OF_FULLSCREEN ? glfwGetPrimaryMonitor() : nullptr;
+    window = glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), monitor, nullptr);
+    if (!window) {
+        ofLog(OF_LOG_ERROR, "ofAppGLFWWindow: no %dx%d window with an OpenGL 2.1 context", settings.width,
+              settings.height);
+        return false;
+    }
+    fullscreen = monitor != nullptr;
+    windowedWidth = settings.width;
+    windowedHeight = settings.height;
+    glfwGetWindowPos(window, &windowedX, &windowedY);
+
+    glfwSetWindowUserPointer(window, this);
+    glfwSetKeyCallback(window, onKey);
+    glfwSetCharCallback(window, onChar);
+    glfwSetCursorPosCallback(window, onCursorPos);
+    glfwSetMouseButtonCallback(window, onMouseButton);
+    glfwSetScrollCallback(window, onScroll);
+    glfwSetCursorEnterCallback(window, onCursorEnter);
+    glfwSetWindowSizeCallback(window, onWindowSize);
+
+    glfwMakeContextCurrent(window);
+    setVerticalSync(true);
+    ofGetCurrentRenderer()->attachContext();
+    return true;
+}
+
+void ofAppGLFWWindow::close() {
+    if (!window) return;
+    ofGetCurrentRenderer()->detachContext();
+    glfwDestroyWindow(window);
+    window = nullptr;
+    glfwTerminate();
+}
+
+void ofAppGLFWWindow::swapBuffers() { glfwSwapBuffers(window); }
+void ofAppGLFWWindow::pollEvents() { glfwPollEvents(); }
+bool ofAppGLFWWindow::shouldClose() const { return glfwWindowShouldClose(window); }
+
+int ofAppGLFWWindow::getWidth() const {
+    int w = 0, h = 0;
+    glfwGetWindowSize(window, &w, &h);
+    return w;
+}
+
+int ofAppGLFWWindow::getHeight() const {
+    int w = 0, h = 0;
+    glfwGetWindowSize(window, &w, &h);
+    return h;
+}
+
+int ofAppGLFWWindow::getFramebufferWidth() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window, &w, &h);
+    return w;
+}
+
+int ofAppGLFWWindow::getFramebufferHeight() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window, &w, &h);
+    return h;
+}
+
+void ofAppGLFWWindow::setSize(int width, int height) { glfwSetWindowSize(window, width, height); }
+
+void ofAppGLFWWindow::setVerticalSync(bool on) { glfwSwapInterval(on ? 1 : 0); }
+
+void ofAppGLFWWindow::setFullscreen(bool on) {
+    if (on == fullscreen) return;
+    if (on) {
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (!mode) {
+            ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: no monitor to go full screen on");
+            return;
+        }
+        glfwGetWindowPos(window, &windowedX, &windowedY);
+        glfwGetWindowSize(window, &windowedWidth, &windowedHeight);
+        glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    } else {
+        glfwSetWindowMonitor(window, nullptr, windowedX, windowedY, windowedWidth, windowedHeight, 0);
+    }
+    fullscreen = on;
+}
+
+void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int, int action, int) {
+    ofAppGLFWWindow* self = owner(w);
+    const int special = specialKey(key);
+    if (action == GLFW_PRESS || action == GLFW_REPEAT) {
+        if (special) {
+            ofNotifyKeyPressed(special);
+        } else {
+            self->pendingKey = key; // its character follows in onChar
+        }
+    } else if (action == GLFW_RELEASE) {
+        if (special) {
+            ofNotifyKeyReleased(special);
+        } else if (key >= 0 && key < 512 && self->keyChars[key]) {
+            ofNotifyKeyReleased(self->keyChars[key]);
+            self->keyChars[key] = 0;
+        }
+    }
+}
+
+void ofAppGLFWWindow::onChar(GLFWwindow* w, unsigned int codepoint) {
+    ofAppGLFWWindow* self = owner(w);
+    if (self->pendingKey >= 0 && self->pendingKey < 512) self->keyChars[self->pendingKey] = int(codepoint);
+    self->pendingKey = -1;
+    ofNotifyKeyPressed(int(codepoint));
+}
+
+void ofAppGLFWWindow::onCursorPos(GLFWwindow* w, double x, double y) {
+    ofAppGLFWWindow* self = owner(w);
+    self->cursorX = x;
+    self->cursorY = y;
+    if (self->buttonsDown) {
+        ofNotifyMouseDragged(float(x), float(y), self->lastButton);
+    } else {
+        ofNotifyMouseMoved(float(x), float(y));
+    }
+}
+
+void ofAppGLFWWindow::onMouseButton(GLFWwindow* w, int button, int action, int) {
+    ofAppGLFWWindow* self = owner(w);
+    if (action == GLFW_PRESS) {
+        self->buttonsDown |= 1 << button;
+        self->lastButton = button;
+        ofNotifyMousePressed(float(self->cursorX), float(self->cursorY), button);
+    } else {
+        self->buttonsDown &= ~(1 << button);
+        ofNotifyMouseReleased(float(self->cursorX), float(self->cursorY), button);
+    }
+}
+
+void ofAppGLFWWindow::onScroll(GLFWwindow* w, double dx, double dy) {
+    ofAppGLFWWindow* self = owner(w);
+    ofNotifyMouseScrolled(float(self->cursorX), float(self->cursorY), float(dx), float(dy));
+}
+
+void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
+    ofAppGLFWWindow* self = owner(w);
+    if (entered) {
+        ofNotifyMouseEntered(float(self->cursorX), float(self->cursorY));
+    } else {
+        ofNotifyMouseExited(float(self->cursorX), float(self->cursorY));
+    }
+}
+
+void ofAppGLFWWindow::onWindowSize(GLFWwindow*, int width, int height) { ofNotifyWindowResized(width, height); }

@@ -1,0 +1,298 @@
+#include "ofGLRenderer.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ofLog.h"
+#include "ofMesh.h"
+#include "ofVboMesh.h"
+
+namespace {
+// Meshes up to this many vertices are batched; bigger ones are drawn from their own buffers.
+constexpr size_t kBatchedMeshVertices = 64;
+
+GLenum glMode(ofPrimitive p) {
+    switch (p) {
+    case ofPrimitive::points: return GL_POINTS;
+    case ofPrimitive::lines: return GL_LINES;
+    case ofPrimitive::triangles: return GL_TRIANGLES;
+    }
+    return GL_TRIANGLES;
+}
+
+ofPrimitive primitiveFor(ofPolyRenderMode mode) {
+    switch (mode) {
+    case OF_MESH_POINTS: return ofPrimitive::points;
+    case OF_MESH_WIREFRAME: return ofPrimitive::lines;
+    case OF_MESH_FILL: return ofPrimitive::triangles;
+    }
+    return ofPrimitive::triangles;
+}
+} // namespace
+
+ofColor ofFramePixels::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+    const unsigned char* p = &rgb[(size_t(y) * width + x) * 3];
+    return {p[0], p[1], p[2], 255};
+}
+
+ofGLRenderer::ofGLRenderer() { setCircleResolution(style.circleResolution); }
+ofGLRenderer::~ofGLRenderer() = default;
+
+void ofGLRenderer::attachContext() {
+    contextAttached = true;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    appliedBlending = !style.blending; // forces the first applyBlending to set it
+    applyBlending(style.blending);
+    glLineWidth(appliedLineWidth);
+}
+
+void ofGLRenderer::detachContext() {
+    batch.clear();
+    contextAttached = false;
+}
+
+void ofGLRenderer::setupScreen(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight) {
+    flush();
+    matrix = ofMatrix4x4();
+    matrixStack.clear();
+    if (!contextAttached) return;
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, windowWidth, windowHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    halfPixel = framebufferWidth > 0 ? 0.5f * float(windowWidth) / float(framebufferWidth) : 0.5f;
+}
+
+void ofGLRenderer::clear() {
+    batch.clear();
+    if (!contextAttached) return;
+    glClearColor(background.r / 255.f, background.g / 255.f, background.b / 255.f, background.a / 255.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void ofGLRenderer::flush() {
+    if (batch.empty()) return;
+    submit();
+    batch.clear();
+}
+
+void ofGLRenderer::finish() {
+    flush();
+    if (contextAttached) glFinish();
+}
+
+ofFramePixels ofGLRenderer::readPixels() {
+    flush();
+    ofFramePixels pixels;
+    if (!contextAttached) return pixels;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    pixels.width = viewport[2];
+    pixels.height = viewport[3];
+    std::vector<unsigned char> bottomUp(size_t(pixels.width) * pixels.height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, pixels.width, pixels.height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    pixels.rgb.resize(bottomUp.size());
+    const size_t row = size_t(pixels.width) * 3;
+    for (int y = 0; y < pixels.height; ++y) {
+        std::copy_n(&bottomUp[size_t(pixels.height - 1 - y) * row], row, &pixels.rgb[size_t(y) * row]);
+    }
+    return pixels;
+}
+
+void ofGLRenderer::setLineWidth(float width) {
+    if (!(width > 0) || !std::isfinite(width)) {
+        ofLog(OF_LOG_WARNING, "ofSetLineWidth: line width %f refused, it must be positive", double(width));
+        return;
+    }
+    style.lineWidth = width;
+}
+
+void ofGLRenderer::setCircleResolution(int segments) {
+    if (segments < 3) {
+        ofLog(OF_LOG_WARNING, "ofSetCircleResolution: %d segments refused, a circle needs at least 3", segments);
+        return;
+    }
+    style.circleResolution = segments;
+    if (unitCircle.size() == size_t(segments)) return;
+    // The one place a circle costs trigonometry: once per change of resolution.
+    unitCircle.resize(size_t(segments));
+    for (int i = 0; i < segments; ++i) {
+        const double a = 2.0 * M_PI * i / segments;
+        unitCircle[size_t(i)] = {float(std::cos(a)), float(std::sin(a))};
+    }
+}
+
+void ofGLRenderer::pushStyle() { styleStack.push_back(style); }
+
+void ofGLRenderer::popStyle() {
+    if (styleStack.empty()) {
+        ofLog(OF_LOG_WARNING, "ofPopStyle: no style to pop");
+        return;
+    }
+    const ofStyle saved = styleStack.back();
+    styleStack.pop_back();
+    style = saved;
+    setCircleResolution(saved.circleResolution);
+}
+
+void ofGLRenderer::pushMatrix() { matrixStack.push_back(matrix); }
+
+void ofGLRenderer::popMatrix() {
+    if (matrixStack.empty()) {
+        ofLog(OF_LOG_WARNING, "ofPopMatrix: no matrix to pop");
+        return;
+    }
+    matrix = matrixStack.back();
+    matrixStack.pop_back();
+}
+
+void ofGLRenderer::translate(float x, float y, float z) {
+    // A translation only moves the last column; no need for a full product.
+    for (int i = 0; i < 3; ++i) matrix.m[i][3] += matrix.m[i][0] * x + matrix.m[i][1] * y + matrix.m[i][2] * z;
+}
+
+void ofGLRenderer::rotate(float degrees, float x, float y, float z) {
+    if (degrees == 0) return;
+    matrix = matrix * ofMatrix4x4::rotation(degrees, x, y, z);
+}
+
+void ofGLRenderer::prepare(ofPrimitive primitive) {
+    const bool lines = primitive == ofPrimitive::lines;
+    if (!batch.empty() && (batch.getPrimitive() != primitive || batchBlending != style.blending ||
+                           (lines && batchLineWidth != style.lineWidth))) {
+        flush();
+    }
+    batch.setPrimitive(primitive);
+    batchBlending = style.blending;
+    if (lines) batchLineWidth = style.lineWidth;
+}
+
+void ofGLRenderer::drawCircle(float x, float y, float radius) {
+    if (style.fill) {
+        prepare(ofPrimitive::triangles);
+        batch.addFilledCircle(matrix, x, y, radius, unitCircle, style.color.packed());
+    } else {
+        prepare(ofPrimitive::lines);
+        batch.addCircleOutline(matrix, x, y, radius, unitCircle, style.color.packed());
+    }
+}
+
+void ofGLRenderer::drawLine(const ofVec3f& a, const ofVec3f& b) {
+    prepare(ofPrimitive::lines);
+    batch.addLine(matrix, a, b, style.color.packed());
+}
+
+void ofGLRenderer::draw(const ofMesh& mesh, ofPolyRenderMode mode) {
+    prepare(primitiveFor(mode));
+    batch.addMesh(matrix, mesh, style.color.packed());
+}
+
+void ofGLRenderer::draw(const ofVboMesh& constMesh, ofPolyRenderMode mode) {
+    if (!contextAttached || constMesh.getNumVertices() <= kBatchedMeshVertices) {
+        draw(static_cast<const ofMesh&>(constMesh), mode);
+        return;
+    }
+    // The buffers are the mesh's cache, filled here on first use; drawing does not change the mesh.
+    auto& mesh = const_cast<ofVboMesh&>(constMesh);
+    flush();
+    if (!mesh.uploaded) {
+        if (mesh.vertexBuffer == 0) glGenBuffers(1, &mesh.vertexBuffer);
+        if (mesh.indexBuffer == 0) glGenBuffers(1, &mesh.indexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.getNumVertices() * sizeof(ofVec3f)), mesh.getVertices().data(),
+                     GLenum(mesh.getUsage()));
+        std::vector<ofIndexType> indices = mesh.getIndices();
+        if (indices.empty()) {
+            for (size_t i = 0; i < mesh.getNumVertices(); ++i) indices.push_back(ofIndexType(i));
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(ofIndexType)), indices.data(),
+                     GLenum(mesh.getUsage()));
+        mesh.uploaded = true;
+        ++mesh.uploadCount;
+    }
+    applyBlending(style.blending);
+    applyLineWidth(style.lineWidth);
+    GLfloat columnMajor[16];
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) columnMajor[c * 4 + r] = matrix.m[r][c];
+    }
+    glLoadMatrixf(columnMajor);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4ub(style.color.r, style.color.g, style.color.b, style.color.a);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    GLint indexBytes = 0;
+    glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &indexBytes);
+    const GLenum glPrimitive = mode == OF_MESH_POINTS ? GL_POINTS : GL_TRIANGLES;
+    if (mode == OF_MESH_WIREFRAME) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glDrawElements(glPrimitive, GLsizei(indexBytes / GLint(sizeof(ofIndexType))), GL_UNSIGNED_INT, nullptr);
+    if (mode == OF_MESH_WIREFRAME) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glLoadIdentity();
+    ++submitCount;
+}
+
+void ofGLRenderer::drawString(const std::string& text, float x, float y, float z) {
+    prepare(ofPrimitive::triangles);
+    ofMatrix4x4 at = matrix;
+    if (z != 0) at = at * ofMatrix4x4::translation(0, 0, z);
+    batch.addString(at, text, x, y, style.color.packed());
+}
+
+void ofGLRenderer::releaseBuffers(unsigned int vertexBuffer, unsigned int indexBuffer) {
+    if (!contextAttached) return; // the context took its buffers with it
+    const GLuint names[2] = {vertexBuffer, indexBuffer};
+    glDeleteBuffers(2, names);
+}
+
+void ofGLRenderer::applyBlending(bool on) {
+    if (on == appliedBlending) return;
+    if (on) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    appliedBlending = on;
+}
+
+void ofGLRenderer::applyLineWidth(float width) {
+    if (width == appliedLineWidth) return;
+    glLineWidth(width);
+    appliedLineWidth = width;
+}
+
+void ofGLRenderer::submit() {
+    if (!contextAttached) return;
+    applyBlending(batchBlending);
+    if (batch.getPrimitive() == ofPrimitive::lines) applyLineWidth(batchLineWidth);
+    // Lines and points on whole coordinates light the pixels they name: a line along x = 0 is
+    // the window's first column, not half in the column before it.
+    const bool thin = batch.getPrimitive() != ofPrimitive::triangles;
+    if (thin) glTranslatef(halfPixel, halfPixel, 0);
+    const ofDrawVertex* v = batch.vertices.data();
+    glVertexPointer(2, GL_FLOAT, sizeof(ofDrawVertex), &v->x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ofDrawVertex), &v->color);
+    glDrawElements(glMode(batch.getPrimitive()), GLsizei(batch.indices.size()), GL_UNSIGNED_INT,
+                   batch.indices.data());
+    if (thin) glLoadIdentity();
+    ++submitCount;
+}
+
+const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer() {
+    static const std::shared_ptr<ofGLRenderer> renderer = std::make_shared<ofGLRenderer>();
+    return renderer;
+}

@@ -293,6 +293,7 @@ void ofGLRenderer::submit() {
 }
 
 const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer() {
-    static const std::shared_ptr<ofGLRenderer> renderer = std::make_shared<ofGLRenderer>();
-    return renderer;
+    // Never destroyed: windows and meshes that go during the program's exit still reach it.
+    static const auto* renderer = new std::shared_ptr<ofGLRenderer>(std::make_shared<ofGLRenderer>());
+    return *renderer;
 }

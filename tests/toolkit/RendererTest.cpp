@@ -1,0 +1,373 @@
+#include "LogCapture.h"
+#include "ofBitmapFont.h"
+#include "ofGLRenderer.h"
+#include "ofGraphics.h"
+#include "ofMesh.h"
+#include "ofPath.h"
+#include "ofVboMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+double distance(const ofDrawVertex& v, double x, double y) { return std::hypot(v.x - x, v.y - y); }
+
+// Headless: the batch is built and dropped on flush. Every test starts from an empty batch, the
+// identity transform and the default style.
+class RendererBatch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(renderer().hasContext()) << "these tests must not draw to a real context";
+        reset();
+    }
+    void TearDown() override { reset(); }
+
+    static ofGLRenderer& renderer() { return *ofGetCurrentRenderer(); }
+    static const ofDrawList& batch() { return renderer().getDrawList(); }
+
+    static void reset() {
+        renderer().setupScreen(1280, 720, 1280, 720);
+        renderer().clear();
+        ofSetColor(255, 255, 255);
+        ofFill();
+        ofSetLineWidth(1);
+        ofSetCircleResolution(20);
+        ofEnableAlphaBlending();
+    }
+};
+
+TEST_F(RendererBatch, FilledCircleIsAFanOfTrianglesOnItsRimThroughTheTransform) {
+    ofSetCircleResolution(100);
+    ofSetColor(10, 20, 30, 40);
+    ofTranslate(100, 50);
+    ofRotate(30);
+    ofCircle(10, 0, 5);
+
+    // Rotated first, then moved: the centre is (10, 0) turned by 30 degrees, plus (100, 50).
+    const double cx = 100 + 10 * std::cos(M_PI / 6), cy = 50 + 10 * std::sin(M_PI / 6);
+    ASSERT_EQ(batch().getPrimitive(), ofPrimitive::triangles);
+    ASSERT_EQ(batch().indices.size(), 300u);
+    std::vector<std::pair<float, float>> rim;
+    for (size_t t = 0; t < 100; ++t) {
+        SCOPED_TRACE("triangle " + std::to_string(t));
+        int centres = 0;
+        std::vector<const ofDrawVertex*> edge;
+        for (size_t k = 0; k < 3; ++k) {
+            const ofDrawVertex& v = batch().vertices.at(batch().indices[3 * t + k]);
+            EXPECT_EQ(v.color, ofColor(10, 20, 30, 40).packed());
+            if (distance(v, cx, cy) < 1e-3) {
+                ++centres;
+            } else {
+                EXPECT_NEAR(distance(v, cx, cy), 5, 1e-3);
+                edge.push_back(&v);
+                rim.emplace_back(v.x, v.y);
+            }
+        }
+        EXPECT_EQ(centres, 1);
+        // Neighbouring rim points, a hundredth of the way round apart.
+        ASSERT_EQ(edge.size(), 2u);
+        EXPECT_NEAR(distance(*edge[0], edge[1]->x, edge[1]->y), 2 * 5 * std::sin(M_PI / 100), 1e-3);
+    }
+    // All the way round: a hundred different rim points, each shared by two triangles.
+    std::sort(rim.begin(), rim.end());
+    std::vector<std::pair<float, float>> distinct = rim;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct.size(), 100u);
+    EXPECT_EQ(rim.size(), 200u);
+}
+
+TEST_F(RendererBatch, CircleOutlineIsAClosedLoopOfSegments) {
+    ofSetCircleResolution(100);
+    ofNoFill();
+    ofTranslate(100, 50);
+    ofRotate(30);
+    ofCircle(10, 0, 5);
+
+    const double cx = 100 + 10 * std::cos(M_PI / 6), cy = 50 + 10 * std::sin(M_PI / 6);
+    ASSERT_EQ(batch().getPrimitive(), ofPrimitive::lines);
+    ASSERT_EQ(batch().indices.size(), 200u);
+    std::vector<std::pair<float, float>> ends;
+    for (size_t s = 0; s < 100; ++s) {
+        const ofDrawVertex& a = batch().vertices.at(batch().indices[2 * s]);
+        const ofDrawVertex& b = batch().vertices.at(batch().indices[2 * s + 1]);
+        EXPECT_NEAR(distance(a, cx, cy), 5, 1e-3);
+        EXPECT_NEAR(distance(b, cx, cy), 5, 1e-3);
+        EXPECT_NEAR(distance(a, b.x, b.y), 2 * 5 * std::sin(M_PI / 100), 1e-3);
+        ends.emplace_back(a.x, a.y);
+        ends.emplace_back(b.x, b.y);
+    }
+    // Closed: each of the hundred points ends exactly two segments.
+    std::sort(ends.begin(), ends.end());
+    for (size_t i = 0; i < ends.size(); i += 2) {
+        EXPECT_EQ(ends[i], ends[i + 1]);
+        if (i + 2 < ends.size()) {
+            EXPECT_NE(ends[i], ends[i + 2]);
+        }
+    }
+}
+
+TEST_F(RendererBatch, CircleResolutionBelowThreeIsRefusedWithAWarning) {
+    for (int bad : {2, 1, 0, -5}) {
+        SCOPED_TRACE(bad);
+        renderer().clear();
+        ofSetCircleResolution(7);
+        LogCapture log;
+        ofSetCircleResolution(bad);
+        EXPECT_EQ(log.count("[warning] ofSetCircleResolution"), 1);
+        EXPECT_EQ(renderer().getStyle().circleResolution, 7);
+        ofCircle(0, 0, 10);
+        EXPECT_EQ(batch().indices.size(), 7u * 3);
+    }
+    // Three is the smallest circle there is.
+    renderer().clear();
+    LogCapture log;
+    ofSetCircleResolution(3);
+    ofCircle(0, 0, 10);
+    EXPECT_EQ(batch().indices.size(), 9u);
+    EXPECT_EQ(log.output() + log.errors(), "");
+}
+
+TEST_F(RendererBatch, PopStyleRestoresWhatPushStyleSaved) {
+    ofSetColor(200, 0, 0);
+    ofNoFill();
+    ofSetCircleResolution(7);
+    ofSetLineWidth(3);
+    ofPushStyle();
+    ofSetColor(0, 0, 255);
+    ofFill();
+    ofSetCircleResolution(40);
+    ofSetLineWidth(5);
+    ofPushStyle();
+    ofSetCircleResolution(12);
+    ofPopStyle();
+    EXPECT_EQ(renderer().getStyle().circleResolution, 40);
+    ofPopStyle();
+
+    const ofStyle& style = renderer().getStyle();
+    EXPECT_EQ(style.color, ofColor(200, 0, 0));
+    EXPECT_FALSE(style.fill);
+    EXPECT_EQ(style.circleResolution, 7);
+    EXPECT_EQ(style.lineWidth, 3);
+    // What is drawn follows the restored style too, not only what the style reports.
+    ofCircle(0, 0, 10);
+    EXPECT_EQ(batch().getPrimitive(), ofPrimitive::lines);
+    EXPECT_EQ(batch().indices.size(), 7u * 2);
+    EXPECT_EQ(batch().vertices.at(0).color, ofColor(200, 0, 0).packed());
+}
+
+TEST_F(RendererBatch, PopMatrixRestoresWhatPushMatrixSaved) {
+    ofTranslate(10, 20);
+    ofPushMatrix();
+    ofTranslate(5, 5);
+    ofRotate(90);
+    ofTranslate(2, 0); // along the turned x axis
+    ofPushMatrix();
+    ofTranslate(1, 1);
+    ofPopMatrix();
+    ofLine(0, 0, 1, 0);
+    ofPopMatrix();
+    EXPECT_EQ(renderer().getMatrix(), ofMatrix4x4::translation(10, 20, 0));
+    ofLine(0, 0, 1, 0);
+
+    // The first line turned by 90 degrees and 2 down from (15, 25), the second only moved.
+    ASSERT_EQ(batch().vertices.size(), 4u);
+    const float expected[4][2] = {{15, 27}, {15, 28}, {10, 20}, {11, 20}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(batch().vertices[i].x, expected[i][0], 1e-5);
+        EXPECT_NEAR(batch().vertices[i].y, expected[i][1], 1e-5);
+    }
+}
+
+TEST_F(RendererBatch, PoppingAnEmptyStackWarnsAndChangesNothing) {
+    ofTranslate(3, 4);
+    ofSetColor(1, 2, 3);
+    LogCapture log;
+    ofPopMatrix();
+    ofPopStyle();
+    EXPECT_EQ(log.count("[warning] ofPopMatrix"), 1);
+    EXPECT_EQ(log.count("[warning] ofPopStyle"), 1);
+    EXPECT_EQ(renderer().getMatrix(), ofMatrix4x4::translation(3, 4, 0));
+    EXPECT_EQ(renderer().getStyle().color, ofColor(1, 2, 3));
+}
+
+TEST_F(RendererBatch, MeshDrawFillsEvenWithFillOff) {
+    ofMesh plain;
+    ofVboMesh buffered;
+    for (ofMesh* mesh : std::initializer_list<ofMesh*>{&plain, &buffered}) {
+        mesh->addVertex({0, 0});
+        mesh->addVertex({10, 0});
+        mesh->addVertex({0, 10});
+    }
+    for (const ofMesh* mesh : {static_cast<const ofMesh*>(&plain), static_cast<const ofMesh*>(&buffered)}) {
+        SCOPED_TRACE(mesh == &plain ? "ofMesh" : "ofVboMesh");
+        renderer().clear();
+        ofNoFill();
+        ofPushMatrix();
+        ofTranslate(5, 5);
+        mesh->draw();
+        ofPopMatrix();
+        ASSERT_EQ(batch().getPrimitive(), ofPrimitive::triangles);
+        ASSERT_EQ(batch().indices.size(), 3u);
+        EXPECT_EQ(batch().vertices.at(batch().indices[1]).x, 15);
+        EXPECT_EQ(batch().vertices.at(batch().indices[2]).y, 15);
+    }
+    // Asked for, the wireframe is the triangle's three edges.
+    renderer().clear();
+    plain.draw(OF_MESH_WIREFRAME);
+    EXPECT_EQ(batch().getPrimitive(), ofPrimitive::lines);
+    EXPECT_EQ(batch().indices.size(), 6u);
+}
+
+TEST_F(RendererBatch, IndexedMeshFromAPathDrawsItsTriangles) {
+    ofPath path;
+    path.moveTo({-6, -3});
+    path.lineTo({6, -3});
+    path.lineTo({6, 3});
+    path.lineTo({-6, 3});
+    path.close();
+    ofTranslate(100, 100);
+    path.getTessellation().draw();
+    ASSERT_EQ(batch().indices.size(), 6u);
+    for (uint32_t i : batch().indices) {
+        const ofDrawVertex& v = batch().vertices.at(i);
+        EXPECT_TRUE((v.x == 94 || v.x == 106) && (v.y == 97 || v.y == 103)) << v.x << ", " << v.y;
+    }
+}
+
+// The pixel quads of text, as (left, top, right, bottom).
+struct Quad {
+    float left, top, right, bottom;
+};
+
+std::vector<Quad> quadsOf(const ofDrawList& list) {
+    std::vector<Quad> quads;
+    for (size_t k = 0; k + 3 < list.vertices.size(); k += 4) {
+        float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
+        for (size_t i = k; i < k + 4; ++i) {
+            l = std::min(l, list.vertices[i].x), r = std::max(r, list.vertices[i].x);
+            t = std::min(t, list.vertices[i].y), b = std::max(b, list.vertices[i].y);
+        }
+        quads.push_back({l, t, r, b});
+    }
+    return quads;
+}
+
+TEST_F(RendererBatch, EveryGlyphStaysInsideItsCell) {
+    const float x = 100, baseline = 200;
+    for (int c = 33; c < 127; ++c) {
+        SCOPED_TRACE(std::string("character ") + char(c));
+        renderer().clear();
+        ofDrawBitmapString(std::string(1, char(c)), x, baseline);
+        ASSERT_EQ(batch().getPrimitive(), ofPrimitive::triangles);
+        ASSERT_FALSE(batch().empty()) << "no pixels drawn";
+        EXPECT_EQ(batch().indices.size(), batch().vertices.size() / 4 * 6);
+        for (const Quad& q : quadsOf(batch())) {
+            EXPECT_GE(q.left, x);
+            EXPECT_LE(q.right, x + 8);
+            EXPECT_GE(q.top, baseline - 11);
+            EXPECT_LE(q.bottom, baseline + 3);
+            EXPECT_EQ(q.bottom - q.top, 1); // one pixel row
+        }
+    }
+    renderer().clear();
+    ofDrawBitmapString(" ", x, baseline);
+    EXPECT_TRUE(batch().empty());
+}
+
+TEST_F(RendererBatch, GlyphsAreTheRightWayUp) {
+    const float baseline = 200;
+    ofDrawBitmapString("T", 0, baseline);
+    const std::vector<Quad> t = quadsOf(batch());
+    ASSERT_FALSE(t.empty());
+    const Quad top = *std::min_element(t.begin(), t.end(), [](const Quad& a, const Quad& b) { return a.top < b.top; });
+    EXPECT_EQ(top.right - top.left, 7) << "the bar of the T is its top row";
+    EXPECT_LT(top.top, baseline - 5);
+
+    renderer().clear();
+    ofDrawBitmapString("p", 0, baseline);
+    const std::vector<Quad> p = quadsOf(batch());
+    ASSERT_FALSE(p.empty());
+    const float lowest =
+        std::max_element(p.begin(), p.end(), [](const Quad& a, const Quad& b) { return a.bottom < b.bottom; })->bottom;
+    EXPECT_GT(lowest, baseline) << "p hangs below the baseline";
+}
+
+TEST_F(RendererBatch, TextAdvancesEightPixelsAndNewlinesGoBackDown) {
+    // Each character alone where it should end up, against the whole string at once.
+    auto draw = [](const std::string& text, float x, float y) {
+        renderer().clear();
+        ofPushMatrix();
+        ofTranslate(30, 40);
+        ofDrawBitmapString(text, x, y);
+        ofPopMatrix();
+        return batch().vertices;
+    };
+    const float x = 10.5f, y = 20;
+    std::vector<ofDrawVertex> expected;
+    for (const auto& [text, atX, atY] : std::vector<std::tuple<std::string, float, float>>{
+             {"A", x, y}, {"B", x + 8, y}, {"C", x, y + 13.6f}, {"D", x, y + 3 * 13.6f}}) {
+        const std::vector<ofDrawVertex> one = draw(text, atX, atY);
+        expected.insert(expected.end(), one.begin(), one.end());
+    }
+    const std::vector<ofDrawVertex> whole = draw("AB\nC\n\nD", x, y);
+    ASSERT_EQ(whole.size(), expected.size());
+    for (size_t i = 0; i < whole.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(whole[i].x, expected[i].x, 1e-4);
+        EXPECT_NEAR(whole[i].y, expected[i].y, 1e-4);
+    }
+}
+
+struct FlushCase {
+    const char* name;
+    std::function<void()> first;
+    std::function<void()> between;
+    std::function<void()> second;
+    size_t indices; // left in the batch after the second draw
+    ofPrimitive primitive;
+};
+
+// At resolution 20 a filled circle is 60 indices, an outline 40, a line 2.
+TEST_F(RendererBatch, ChangesThatNeedAnotherDrawStartANewBatch) {
+    auto filled = [] { ofCircle(50, 50, 10); };
+    auto line = [] { ofLine(0, 0, 10, 10); };
+    auto nothing = [] {};
+    const FlushCase cases[] = {
+        {"same primitive keeps batching", filled, nothing, filled, 120, ofPrimitive::triangles},
+        {"lines keep batching", line, nothing, line, 4, ofPrimitive::lines},
+        {"outline after filled", filled, ofNoFill, filled, 40, ofPrimitive::lines},
+        {"filled after line", line, nothing, filled, 60, ofPrimitive::triangles},
+        {"text after line", line, nothing, [] { ofDrawBitmapString("-", 0, 0); }, 6, ofPrimitive::triangles},
+        {"colour change keeps batching", filled, [] { ofSetColor(255, 0, 0); }, filled, 120, ofPrimitive::triangles},
+        {"line width between lines", line, [] { ofSetLineWidth(4); }, line, 2, ofPrimitive::lines},
+        {"line width between triangles keeps batching", filled, [] { ofSetLineWidth(4); }, filled, 120,
+         ofPrimitive::triangles},
+        {"blending off", filled, ofDisableAlphaBlending, filled, 60, ofPrimitive::triangles},
+        {"background clears", filled, [] { ofBackground(0); }, line, 2, ofPrimitive::lines},
+    };
+    for (const FlushCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        const int submits = renderer().getSubmitCount();
+        c.first();
+        c.between();
+        c.second();
+        EXPECT_EQ(batch().indices.size(), c.indices);
+        EXPECT_EQ(batch().getPrimitive(), c.primitive);
+        // Every index still names a vertex of the batch that is left.
+        for (uint32_t i : batch().indices) ASSERT_LT(i, batch().vertices.size());
+        // Without a context nothing reaches GL.
+        EXPECT_EQ(renderer().getSubmitCount(), submits);
+    }
+    renderer().flush();
+    EXPECT_TRUE(batch().empty());
+}
+
+} // namespace

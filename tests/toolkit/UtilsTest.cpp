@@ -1,0 +1,118 @@
+#include "ofFpsCounter.h"
+#include "ofUtils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(ToString, IntsArePlainDecimal) {
+    const struct {
+        int value;
+        const char* text;
+    } cases[] = {{0, "0"}, {7, "7"}, {1280, "1280"}, {-7, "-7"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ofToString(c.value), c.text);
+    }
+}
+
+TEST(ToString, FloatsRoundToTheGivenDigits) {
+    const struct {
+        float value;
+        int precision;
+        const char* text;
+    } cases[] = {
+        {60.0f, 1, "60.0"},  {59.94f, 1, "59.9"},   {0.0f, 1, "0.0"}, {59.96f, 1, "60.0"},    {9.96f, 1, "10.0"},
+        {-2.34f, 1, "-2.3"}, {3.14159f, 2, "3.14"}, {59.6f, 0, "60"}, {1e6f, 1, "1000000.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ofToString(c.value, c.precision), c.text);
+    }
+}
+
+TEST(Random, StaysInTheHalfOpenRangeWhicheverWayTheArgumentsCome) {
+    ofSeedRandom(12345);
+    for (const auto& [a, b] : std::vector<std::pair<float, float>>{{4, 20}, {20, 4}, {-1, 1}}) {
+        SCOPED_TRACE(std::to_string(a) + ", " + std::to_string(b));
+        const float lo = std::min(a, b), hi = std::max(a, b);
+        float least = hi, most = lo;
+        for (int i = 0; i < 10000; ++i) {
+            const float v = ofRandom(a, b);
+            ASSERT_GE(v, lo);
+            ASSERT_LT(v, hi);
+            least = std::min(least, v);
+            most = std::max(most, v);
+        }
+        // Spread over the whole range, not stuck at one end.
+        EXPECT_LT(least, lo + 0.01f * (hi - lo));
+        EXPECT_GT(most, hi - 0.01f * (hi - lo));
+    }
+}
+
+TEST(Random, OneFloatWideRangeNeverReturnsItsTop) {
+    // Half of all draws round up to the top when converted to float.
+    const float lo = 1.0f, hi = std::nextafter(1.0f, 2.0f);
+    ofSeedRandom(1);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(ofRandom(lo, hi), lo);
+}
+
+TEST(Random, EqualBoundsReturnThem) {
+    EXPECT_EQ(ofRandom(5, 5), 5);
+    EXPECT_EQ(ofRandom(-2.5f, -2.5f), -2.5f);
+}
+
+TEST(Random, SeedingRepeatsTheSequence) {
+    auto draws = [] {
+        std::vector<float> v;
+        for (int i = 0; i < 20; ++i) v.push_back(ofRandom(0, 100));
+        return v;
+    };
+    ofSeedRandom(42);
+    const std::vector<float> first = draws();
+    ofSeedRandom(42);
+    EXPECT_EQ(draws(), first);
+    ofSeedRandom(43);
+    EXPECT_NE(draws(), first);
+}
+
+// Ticks at the given rate from start for the given seconds, the way the frame loop would.
+void tickAt(ofFpsCounter& counter, double start, double seconds, int perSecond) {
+    const int n = int(std::lround(seconds * perSecond));
+    for (int i = 0; i <= n; ++i) counter.tick(start + double(i) / perSecond);
+}
+
+TEST(FpsCounter, SteadySixtyReadsSixty) {
+    ofFpsCounter counter;
+    tickAt(counter, 0, 3, 60);
+    EXPECT_NEAR(counter.getFps(), 60, 0.01);
+}
+
+TEST(FpsCounter, OnlyTheLastTwoSecondsCount) {
+    // A slow first second would pull an average over everything down to 50.
+    ofFpsCounter counter;
+    tickAt(counter, 0, 1, 30);
+    tickAt(counter, 1 + 1.0 / 60, 2 - 1.0 / 60, 60);
+    EXPECT_NEAR(counter.getFps(), 60, 0.5);
+}
+
+TEST(FpsCounter, ReadsZeroWithoutTwoTicks) {
+    ofFpsCounter counter;
+    EXPECT_EQ(counter.getFps(), 0);
+    counter.tick(10);
+    EXPECT_EQ(counter.getFps(), 0);
+    // Two ticks at the same instant give no span to divide by.
+    counter.tick(10);
+    EXPECT_EQ(counter.getFps(), 0);
+    // A tick long after the others leaves only itself in the window.
+    counter.tick(20);
+    EXPECT_EQ(counter.getFps(), 0);
+}
+
+} // namespace

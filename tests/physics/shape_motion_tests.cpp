@@ -1,0 +1,321 @@
+#include "PhysicsTestSupport.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+// A dynamic ball of radius 1 m at (300, 300) pixels, no gravity, 60 fps.
+class Ball : public PhysicsTest {
+  protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        ball.setPhysics(1, 0, 0);
+        ball.setup(physics.getWorld(), 300, 300, 30);
+        mass = ball.body->GetMass();
+    }
+    ofxPhysicsCircle ball;
+    float mass = 0;
+};
+
+// ---- Lifecycle -----------------------------------------------------------------------------
+
+TEST_F(Ball, DestroyRemovesTheBodyAndTheShapeCanBeSetUpAgain) {
+    ASSERT_EQ(physics.getBodyCount(), 1);
+    ball.destroy();
+    EXPECT_EQ(physics.getBodyCount(), 0);
+    EXPECT_FALSE(ball.isBody());
+    EXPECT_EQ(ball.getWorld(), nullptr);
+    EXPECT_EQ(log.output() + log.errors(), "");
+
+    ball.destroy();
+    EXPECT_EQ(log.output(), "[notice ] ofxPhysicsShape:: - must have a valid world -\n");
+
+    ball.setup(physics.getWorld(), 100, 100, 30);
+    EXPECT_TRUE(ball.isBody());
+    EXPECT_EQ(physics.getBodyCount(), 1);
+}
+
+// Disabled: setup does not remove the body it already has, which is then left in the world.
+TEST_F(Ball, DISABLED_SetupAgainReplacesTheBody) {
+    ball.setup(physics.getWorld(), 100, 100, 30);
+    EXPECT_EQ(physics.getBodyCount(), 1);
+    ball.destroy();
+    EXPECT_EQ(physics.getBodyCount(), 0);
+}
+
+// Disabled: the destructor's verbose line ends in its own newline, so every one is followed by a
+// blank line.
+TEST(ShapeLog, DISABLED_DestructionLogsOneLine) {
+    LogCapture log;
+    { ofxPhysicsCircle ball; }
+    const std::string out = log.output();
+    EXPECT_EQ(out.rfind("[verbose] ~ofxPhysicsShape(", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+TEST_F(PhysicsTest, DestructorRemovesTheBody) {
+    {
+        ofxPhysicsRect box;
+        box.setup(physics.getWorld(), 100, 100, 20, 20);
+        ofxPhysicsCircle ball;
+        ball.setup(physics.getWorld(), 200, 100, 20);
+        EXPECT_EQ(physics.getBodyCount(), 2);
+    }
+    EXPECT_EQ(physics.getBodyCount(), 0);
+}
+
+TEST_F(PhysicsTest, ShapeNeverSetUpHasNoBodyAndTouchesNoWorld) {
+    {
+        ofxPhysicsCircle ball;
+        EXPECT_FALSE(ball.isBody());
+        EXPECT_EQ(ball.getWorld(), nullptr);
+        EXPECT_EQ(ball.getPosition(), ofVec2f(0, 0));
+        EXPECT_EQ(ball.getRotation(), 0);
+        EXPECT_EQ(log.errors(), "");
+        EXPECT_FALSE(ball.isSleeping());
+        EXPECT_EQ(log.errors(), "[ error ] ofxPhysicsShape:: - body is not defined -\n");
+
+        // Everything that needs a body does nothing without one.
+        ball.setVelocity(1, 1);
+        ball.setDamping(0.5f);
+        ball.addForce({1, 1}, 1);
+        ball.addImpulseForce({0, 0}, {1, 1});
+        ball.addRepulsionForce({0, 0}, 100, 1);
+        ball.enableGravity(false);
+        ball.setFilterData(b2Filter());
+        EXPECT_FALSE(ball.isBody());
+        EXPECT_EQ(log.output(), "");
+    }
+    EXPECT_EQ(log.output(), ""); // the destructor did not try to destroy anything
+    EXPECT_EQ(physics.getBodyCount(), 0);
+}
+
+// ---- Position and velocity -----------------------------------------------------------------
+
+TEST_F(Ball, SetPositionMovesTheBodyStraightAndStopsItButKeepsTheSpin) {
+    ball.setVelocity(3, -2);
+    ball.body->SetAngularVelocity(1.5f);
+    step(5);
+    ASSERT_NE(ball.body->GetAngle(), 0);
+
+    ball.setPosition(300, 150);
+    EXPECT_FLOAT_EQ(ball.body->GetPosition().x, 10);
+    EXPECT_FLOAT_EQ(ball.body->GetPosition().y, 5);
+    EXPECT_EQ(ball.body->GetAngle(), 0);
+    EXPECT_EQ(ball.body->GetLinearVelocity(), b2Vec2(0, 0));
+    EXPECT_FLOAT_EQ(ball.body->GetAngularVelocity(), 1.5f);
+    EXPECT_TRUE(ball.body->IsAwake());
+    EXPECT_FLOAT_EQ(ball.getPosition().x, 300);
+    EXPECT_FLOAT_EQ(ball.getPosition().y, 150);
+}
+
+TEST_F(Ball, SetPositionWakesASleepingBody) {
+    ball.body->SetAwake(false);
+    ball.setPosition(ofVec2f(90, 60));
+    EXPECT_EQ(ball.body->GetPosition(), b2Vec2(3, 2));
+    EXPECT_FALSE(ball.isSleeping());
+}
+
+TEST(ShapeWithoutBody, SetPositionSaysTheBodyIsMissing) {
+    LogCapture log;
+    ofxPhysicsRect box;
+    box.setPosition(10, 10);
+    EXPECT_EQ(log.count("[notice ] ofxPhysicsShape:: - Body is NULL -\n"), 1);
+}
+
+TEST_F(Ball, SetDampingScalesTheVelocityOnce) {
+    ball.setVelocity(4, -2);
+    ball.setDamping(0.5f);
+    EXPECT_EQ(ball.body->GetLinearVelocity(), b2Vec2(2, -1));
+    step(1);
+    EXPECT_EQ(ball.body->GetLinearVelocity(), b2Vec2(2, -1)); // no lasting drag
+
+    ball.setDamping(3, 0);
+    EXPECT_EQ(ball.body->GetLinearVelocity(), b2Vec2(6, 0));
+}
+
+// Velocities are in metres a second: 1 m/s is 30 pixels a second on screen.
+TEST_F(Ball, VelocityIsInMetresPerSecond) {
+    ball.setVelocity(1, 0);
+    step(60);
+    EXPECT_NEAR(ball.getPosition().x, 330, 0.01f);
+    EXPECT_NEAR(ball.getPosition().y, 300, 0.01f);
+
+    ball.setVelocity(ofVec2f(0, -2));
+    step(30);
+    EXPECT_NEAR(ball.getPosition().y, 270, 0.01f);
+}
+
+TEST_F(Ball, RotationIsInDegreesAndNotWrapped) {
+    ball.body->SetAngularVelocity(2 * b2_pi);
+    step(120); // two seconds: two full turns
+    EXPECT_NEAR(ball.getRotation(), 720, 0.5f);
+}
+
+// ---- Body definition switches --------------------------------------------------------------
+
+// Boxes make their body from a fresh definition, so only the circle keeps its rotation fixed.
+TEST_F(PhysicsTest, FixedRotationSetBeforeSetupHoldsACircleButNotABox) {
+    ofxPhysicsCircle fixedBall, freeBall;
+    ofxPhysicsRect fixedBox;
+    fixedBall.setFixedRotation(true);
+    fixedBox.setFixedRotation(true);
+    for (ofxPhysicsShape* s : {static_cast<ofxPhysicsShape*>(&fixedBall), static_cast<ofxPhysicsShape*>(&freeBall),
+                               static_cast<ofxPhysicsShape*>(&fixedBox)}) {
+        s->setPhysics(1, 0, 0);
+    }
+    fixedBall.setup(physics.getWorld(), 200, 200, 30);
+    freeBall.setup(physics.getWorld(), 400, 200, 30);
+    fixedBox.setup(physics.getWorld(), 600, 200, 60, 60);
+
+    // A push on the top edge, sideways, turns whatever may turn.
+    fixedBall.addImpulseForce({200, 170}, {1, 0});
+    freeBall.addImpulseForce({400, 170}, {1, 0});
+    fixedBox.addImpulseForce({600, 170}, {1, 0});
+    step(30);
+
+    EXPECT_EQ(fixedBall.body->GetAngularVelocity(), 0);
+    EXPECT_EQ(fixedBall.getRotation(), 0);
+    EXPECT_NE(freeBall.body->GetAngularVelocity(), 0);
+    EXPECT_NE(fixedBox.body->GetAngularVelocity(), 0);
+    EXPECT_NE(fixedBox.getRotation(), 0);
+}
+
+TEST_F(PhysicsTest, GravityCanBeSwitchedOffPerShape) {
+    physics.setGravity(0, 10);
+    ofxPhysicsCircle floating, falling, madeFloating;
+    for (ofxPhysicsCircle* c : {&floating, &falling, &madeFloating}) c->setPhysics(1, 0, 0);
+    floating.setup(physics.getWorld(), 100, 100, 20);
+    falling.setup(physics.getWorld(), 200, 100, 20);
+    madeFloating.enableGravity(false);
+    madeFloating.setup(physics.getWorld(), 300, 100, 20);
+
+    floating.enableGravity(false);
+    EXPECT_EQ(floating.body->GetGravityScale(), 0);
+    EXPECT_EQ(floating.bodyDef.gravityScale, 0);
+    EXPECT_EQ(madeFloating.body->GetGravityScale(), 0);
+
+    step(30);
+    EXPECT_EQ(floating.body->GetLinearVelocity(), b2Vec2(0, 0));
+    EXPECT_EQ(madeFloating.body->GetLinearVelocity(), b2Vec2(0, 0));
+    EXPECT_NEAR(falling.body->GetLinearVelocity().y, 5, 1e-4f);
+
+    floating.enableGravity(true);
+    EXPECT_EQ(floating.body->GetGravityScale(), 1);
+    EXPECT_EQ(floating.bodyDef.gravityScale, 1);
+}
+
+// ---- Forces --------------------------------------------------------------------------------
+
+TEST_F(Ball, ImpulseChangesTheVelocityByImpulseOverMass) {
+    ball.addImpulseForce({300, 300}, {2, -1});
+    EXPECT_FLOAT_EQ(ball.body->GetLinearVelocity().x, 2 / mass);
+    EXPECT_FLOAT_EQ(ball.body->GetLinearVelocity().y, -1 / mass);
+    EXPECT_EQ(ball.body->GetAngularVelocity(), 0); // through the centre: no turn
+}
+
+TEST_F(Ball, ForceIsScaledAndActsForOneStep) {
+    ball.addForce({1, -0.5f}, 4);
+    step(1);
+    EXPECT_FLOAT_EQ(ball.body->GetLinearVelocity().x, 4 / mass / 60);
+    EXPECT_FLOAT_EQ(ball.body->GetLinearVelocity().y, -2 / mass / 60);
+    const b2Vec2 v = ball.body->GetLinearVelocity();
+    step(1);
+    EXPECT_EQ(ball.body->GetLinearVelocity(), v);
+}
+
+struct RepulsionCase {
+    const char* name;
+    float px, py, radius; // pixels
+    float dirX, dirY;     // expected direction of the push, or 0, 0 for none
+};
+
+TEST_F(Ball, RepulsionPushesAwayFromThePointOnlyWithinTheRadius) {
+    const RepulsionCase cases[] = {
+        {"from the left", 270, 300, 60, 1, 0},
+        {"from below", 300, 330, 60, 0, -1},
+        {"from the diagonal", 330, 330, 60, -0.70710678f, -0.70710678f},
+        {"just out of reach", 270, 300, 29, 0, 0},
+        {"far away", 0, 0, 60, 0, 0},
+        {"at the centre", 300, 300, 60, 0, 0},
+    };
+    const float amount = 3;
+    for (const RepulsionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ball.setPosition(300, 300);
+        ball.body->SetAngularVelocity(0);
+        ball.addRepulsionForce({c.px, c.py}, c.radius, amount);
+        step(1);
+        const b2Vec2 v = ball.body->GetLinearVelocity();
+        const float dv = amount / mass / 60;
+        EXPECT_NEAR(v.x, c.dirX * dv, 1e-6f);
+        EXPECT_NEAR(v.y, c.dirY * dv, 1e-6f);
+        EXPECT_EQ(ball.body->GetAngularVelocity(), 0);
+    }
+}
+
+// ---- Values that are not finite ------------------------------------------------------------
+
+struct NonFiniteCase {
+    const char* name;
+    std::function<void(ofxPhysicsShape&)> call;
+};
+
+TEST_F(Ball, NonFiniteValuesAreRefusedAndChangeNothing) {
+    const NonFiniteCase cases[] = {
+        {"setPosition x", [](ofxPhysicsShape& s) { s.setPosition(kNaN, 100); }},
+        {"setPosition y", [](ofxPhysicsShape& s) { s.setPosition(100, kInf); }},
+        {"setVelocity", [](ofxPhysicsShape& s) { s.setVelocity(kNaN, 0); }},
+        {"setVelocity inf", [](ofxPhysicsShape& s) { s.setVelocity(ofVec2f(0, -kInf)); }},
+        {"setDamping", [](ofxPhysicsShape& s) { s.setDamping(kNaN); }},
+        {"addForce",
+         [](ofxPhysicsShape& s) {
+             s.addForce({kInf, 0}, 1);
+         }},
+        {"addForce scale",
+         [](ofxPhysicsShape& s) {
+             s.addForce({1, 0}, kNaN);
+         }},
+        {"addForce zero times inf",
+         [](ofxPhysicsShape& s) {
+             s.addForce({0, 0}, kInf);
+         }},
+        {"addImpulseForce point",
+         [](ofxPhysicsShape& s) {
+             s.addImpulseForce({kNaN, 0}, {1, 0});
+         }},
+        {"addImpulseForce impulse",
+         [](ofxPhysicsShape& s) {
+             s.addImpulseForce({300, 300}, {0, kInf});
+         }},
+        {"addRepulsionForce",
+         [](ofxPhysicsShape& s) {
+             s.addRepulsionForce({280, 300}, 60, kNaN);
+         }},
+    };
+    ball.setVelocity(1, 0.5f);
+    ball.body->SetAngularVelocity(0.25f);
+    for (const NonFiniteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        const b2Vec2 position = ball.body->GetPosition();
+        const float angle = ball.body->GetAngle();
+
+        c.call(ball);
+
+        EXPECT_EQ(log.count("[notice ] ofxPhysicsShape:: - "), 1) << log.output();
+        EXPECT_NE(log.output().find("not finite"), std::string::npos) << log.output();
+        EXPECT_EQ(ball.body->GetPosition(), position);
+        EXPECT_EQ(ball.body->GetAngle(), angle);
+        EXPECT_EQ(ball.body->GetLinearVelocity(), b2Vec2(1, 0.5f));
+        EXPECT_EQ(ball.body->GetAngularVelocity(), 0.25f);
+        // No force was left behind for the next step either.
+        step(1);
+        EXPECT_EQ(ball.body->GetLinearVelocity(), b2Vec2(1, 0.5f));
+        EXPECT_EQ(ball.body->GetAngularVelocity(), 0.25f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,317 @@
+#include "PhysicsTestSupport.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+const std::string kNeedWorld = "[warning] ofxPhysicsWorld:: - Need a world, call init first! -\n";
+
+// ---- Before init ---------------------------------------------------------------------------
+
+struct NoWorldCase {
+    const char* name;
+    std::function<void(ofxPhysicsWorld&)> call;
+    bool warns;
+};
+
+TEST(PhysicsWorldWithoutInit, EveryOperationNeedingAWorldWarnsOnceAndChangesNothing) {
+    const NoWorldCase cases[] = {
+        {"setGravity", [](ofxPhysicsWorld& w) { w.setGravity(0, -20); }, true},
+        {"wakeupShapes", [](ofxPhysicsWorld& w) { w.wakeupShapes(); }, true},
+        {"createBounds", [](ofxPhysicsWorld& w) { w.createBounds(0, 0, 1280, 720); }, true},
+        {"update", [](ofxPhysicsWorld& w) { w.update(); }, true},
+        {"grabShapeDown", [](ofxPhysicsWorld& w) { w.grabShapeDown(640, 360, 0); }, true},
+        // Without a joint there is nothing to release or move, so these return before the check.
+        {"grabShapeUp", [](ofxPhysicsWorld& w) { w.grabShapeUp(640, 360, 0); }, false},
+        {"grabShapeDragged", [](ofxPhysicsWorld& w) { w.grabShapeDragged(640, 360, 0); }, false},
+        {"drawGround", [](ofxPhysicsWorld& w) { w.drawGround(); }, false},
+    };
+    for (const NoWorldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofxPhysicsWorld physics;
+        const ofDrawList& batch = freshBatch();
+        LogCapture log;
+
+        c.call(physics);
+        c.call(physics);
+
+        EXPECT_EQ(log.output() + log.errors(), c.warns ? kNeedWorld + kNeedWorld : "");
+        EXPECT_EQ(physics.getWorld(), nullptr);
+        EXPECT_EQ(physics.getBodyCount(), 0);
+        EXPECT_EQ(physics.getJointCount(), 0);
+        EXPECT_EQ(physics.groundBody, nullptr);
+        EXPECT_EQ(physics.grabAnchor, nullptr);
+        EXPECT_EQ(physics.grabJoint, nullptr);
+        EXPECT_TRUE(batch.empty());
+    }
+}
+
+TEST(PhysicsWorldWithoutInit, RateSetBeforeInitIsReplacedByInit) {
+    LogCapture log;
+    ofxPhysicsWorld physics;
+    physics.setFPS(60);
+    physics.init();
+    EXPECT_EQ(physics.fps, 30);
+}
+
+// ---- init, gravity, walls ------------------------------------------------------------------
+
+TEST(PhysicsWorldInit, CreatesAnEmptyWorldAndSaysSo) {
+    LogCapture log;
+    ofxPhysicsWorld physics;
+    physics.init();
+
+    EXPECT_EQ(log.output(), "[notice ] ofxPhysicsWorld:: - world created -\n");
+    ASSERT_NE(physics.getWorld(), nullptr);
+    EXPECT_EQ(physics.getBodyCount(), 0);
+    EXPECT_EQ(physics.getWorld()->GetGravity(), b2Vec2(0, 5));
+    EXPECT_TRUE(physics.getWorld()->GetAllowSleeping());
+}
+
+// A second init throws the old world away; nothing may still point into it.
+TEST(PhysicsWorldInit, SecondInitStartsOverWithoutTheOldWalls) {
+    LogCapture log;
+    ofxPhysicsWorld physics;
+    physics.init();
+    physics.setGravity(0, -20);
+    physics.createBounds(0, 0, 1280, 720);
+    physics.setFPS(60);
+
+    physics.init();
+    EXPECT_EQ(physics.getBodyCount(), 0);
+    EXPECT_EQ(physics.groundBody, nullptr);
+    EXPECT_EQ(physics.fps, 30);
+    EXPECT_EQ(physics.getWorld()->GetGravity(), b2Vec2(0, 5));
+
+    const ofDrawList& batch = freshBatch();
+    physics.drawGround();
+    EXPECT_TRUE(batch.empty());
+    physics.createBounds(0, 0, 1280, 720);
+    EXPECT_EQ(physics.getBodyCount(), 1);
+}
+
+class PhysicsWorldWithBounds : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        physics.init();
+        physics.setGravity(0, -20);
+        physics.createBounds(0, 0, 1280, 720);
+        physics.setFPS(60);
+        log.clear();
+    }
+
+    std::vector<Segment> wallsInPixels() {
+        std::vector<Segment> walls;
+        for (b2Fixture* f = physics.groundBody->GetFixtureList(); f; f = f->GetNext()) {
+            EXPECT_EQ(f->GetType(), b2Shape::e_edge);
+            const auto* edge = static_cast<const b2EdgeShape*>(f->GetShape());
+            walls.push_back(segment(kPixelsPerMetre * edge->m_vertex1, kPixelsPerMetre * edge->m_vertex2));
+        }
+        return sorted(walls);
+    }
+
+    LogCapture log{OF_LOG_NOTICE};
+    ofxPhysicsWorld physics;
+};
+
+const std::vector<Segment> kWindowWalls = sorted({
+    segment({0, 720}, {1280, 720}),
+    segment({0, 0}, {1280, 0}),
+    segment({0, 0}, {0, 720}),
+    segment({1280, 0}, {1280, 720}),
+});
+
+TEST_F(PhysicsWorldWithBounds, HoldsOneWallBodyAndNoJoints) {
+    EXPECT_EQ(physics.getBodyCount(), 1);
+    EXPECT_EQ(physics.getJointCount(), 0);
+    EXPECT_EQ(physics.getWorld()->GetGravity(), b2Vec2(0, -20));
+    EXPECT_EQ(physics.fps, 60);
+    ASSERT_NE(physics.groundBody, nullptr);
+    EXPECT_EQ(physics.groundBody->GetType(), b2_staticBody);
+}
+
+TEST_F(PhysicsWorldWithBounds, CreatingBoundsAgainReplacesTheWalls) {
+    physics.createBounds(0, 0, 1280, 720);
+    EXPECT_EQ(physics.getBodyCount(), 1);
+    EXPECT_EQ(wallsInPixels(), kWindowWalls);
+}
+
+TEST_F(PhysicsWorldWithBounds, WallsRunAlongTheWindowEdgesInMetres) {
+    for (b2Fixture* f = physics.groundBody->GetFixtureList(); f; f = f->GetNext()) {
+        const auto* edge = static_cast<const b2EdgeShape*>(f->GetShape());
+        for (const b2Vec2& v : {edge->m_vertex1, edge->m_vertex2}) {
+            EXPECT_TRUE(v.x == 0 || v.x == 1280 / kPixelsPerMetre) << v.x;
+            EXPECT_TRUE(v.y == 0 || v.y == 720 / kPixelsPerMetre) << v.y;
+        }
+    }
+    EXPECT_FLOAT_EQ(1280 / kPixelsPerMetre, 42.666668f);
+    EXPECT_FLOAT_EQ(720 / kPixelsPerMetre, 24.0f);
+    // Back in pixels the corners land exactly on the window's.
+    EXPECT_EQ(wallsInPixels(), kWindowWalls);
+}
+
+TEST_F(PhysicsWorldWithBounds, WallsFollowAnOffsetRectangle) {
+    physics.createBounds(90, 60, 300, 150);
+    EXPECT_EQ(wallsInPixels(), sorted({
+                                   segment({90, 60}, {390, 60}),
+                                   segment({90, 210}, {390, 210}),
+                                   segment({90, 60}, {90, 210}),
+                                   segment({390, 60}, {390, 210}),
+                               }));
+}
+
+// The walls are solid: a ball falling at them stops inside the window.
+TEST_F(PhysicsWorldWithBounds, WallsStopAFallingBall) {
+    ofxPhysicsCircle ball;
+    ball.setPhysics(1, 0, 0.5f);
+    ball.setup(physics.getWorld(), 640, 200, 20);
+    for (int i = 0; i < 180; ++i) physics.update(); // three seconds, falling up at 20 m/s²
+    EXPECT_GT(ball.getPosition().y, 20 - 1);
+    EXPECT_LT(ball.getPosition().y, 20 + 1);
+    EXPECT_NEAR(ball.body->GetLinearVelocity().y, 0, 0.1f);
+}
+
+TEST_F(PhysicsWorldWithBounds, DrawGroundDrawsTheFourWallsAsPurpleLines) {
+    const ofDrawList& batch = freshBatch();
+    physics.drawGround();
+
+    EXPECT_EQ(batch.getPrimitive(), ofPrimitive::lines);
+    ASSERT_EQ(batch.indices.size(), 8u);
+    std::vector<Segment> lines;
+    for (size_t i = 0; i < batch.indices.size(); i += 2) {
+        lines.push_back(segment(vertexAt(batch, batch.indices[i]), vertexAt(batch, batch.indices[i + 1])));
+    }
+    EXPECT_EQ(sorted(lines), kWindowWalls);
+    for (const ofDrawVertex& v : batch.vertices) EXPECT_EQ(v.color, ofColor(120, 0, 120).packed());
+
+    const ofStyle& style = ofGetCurrentRenderer()->getStyle();
+    EXPECT_FALSE(style.fill);
+    EXPECT_EQ(style.color, ofColor(120, 0, 120));
+    EXPECT_EQ(log.output() + log.errors(), "");
+}
+
+TEST(PhysicsWorldDrawGround, DrawsNothingBeforeTheWallsExist) {
+    LogCapture quiet{OF_LOG_WARNING};
+    ofxPhysicsWorld physics;
+    physics.init();
+    const ofDrawList& batch = freshBatch();
+    LogCapture log;
+    physics.drawGround();
+    EXPECT_TRUE(batch.empty());
+    EXPECT_EQ(log.output() + log.errors(), "");
+    EXPECT_TRUE(ofGetCurrentRenderer()->getStyle().fill); // style untouched as well
+}
+
+// ---- Stepping ------------------------------------------------------------------------------
+
+struct StepCase {
+    const char* name;
+    float fps; // 0: keep what init set
+    float expectedFps;
+};
+
+class PhysicsWorldStep : public ::testing::TestWithParam<StepCase> {};
+
+// One update is one Box2D step of 1 / fps: a free body must end up exactly where the same body
+// in a twin world stepped by hand does.
+TEST_P(PhysicsWorldStep, OneUpdateIsOneStepOfOneOverFps) {
+    const StepCase& c = GetParam();
+    LogCapture log{OF_LOG_WARNING};
+    ofxPhysicsWorld physics;
+    physics.init();
+    physics.setGravity(0, 12);
+    if (c.fps > 0) physics.setFPS(c.fps);
+    ASSERT_EQ(physics.fps, c.expectedFps);
+
+    b2World twin(b2Vec2(0, 12));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = metres(640, 360);
+    b2Body* twinBody = twin.CreateBody(&def);
+    b2CircleShape shape;
+    shape.m_radius = 1;
+    twinBody->CreateFixture(&shape, 1);
+    twin.Step(1 / c.expectedFps, 40, 20);
+
+    {
+        ofxPhysicsCircle ball;
+        ball.setPhysics(1, 0, 0);
+        ball.setup(physics.getWorld(), 640, 360, 30);
+        physics.update();
+        EXPECT_FLOAT_EQ(ball.body->GetLinearVelocity().y, 12 / c.expectedFps);
+        EXPECT_EQ(ball.body->GetLinearVelocity(), twinBody->GetLinearVelocity());
+        EXPECT_EQ(ball.body->GetPosition(), twinBody->GetPosition());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PhysicsWorldStep,
+                         ::testing::Values(StepCase{"default", 0, 30}, StepCase{"sixty", 60, 60},
+                                           StepCase{"slow", 4, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsWorldSetFPS, RefusesRatesThatAreNotPositiveAndFinite) {
+    for (float bad : {0.0f, -0.0f, -30.0f, kNaN, kInf, -kInf}) {
+        SCOPED_TRACE(bad);
+        LogCapture quiet{OF_LOG_WARNING};
+        ofxPhysicsWorld physics;
+        physics.init();
+        physics.setGravity(0, 6);
+        physics.setFPS(60);
+        ofxPhysicsCircle ball;
+        ball.setPhysics(1, 0, 0);
+        ball.setup(physics.getWorld(), 640, 360, 30);
+
+        LogCapture log;
+        physics.setFPS(bad);
+        EXPECT_EQ(log.count("[warning] ofxPhysicsWorld:: - "), 1);
+        EXPECT_EQ(physics.fps, 60);
+
+        // The world still steps normally afterwards.
+        physics.update();
+        EXPECT_FLOAT_EQ(ball.body->GetLinearVelocity().y, 6.0f / 60);
+        ball.destroy();
+    }
+}
+
+// ---- Gravity and waking --------------------------------------------------------------------
+
+class PhysicsWorldSleepers : public PhysicsTest {
+  protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        for (ofxPhysicsCircle* ball : {&a, &b}) {
+            ball->setPhysics(1, 0, 0);
+            ball->setup(physics.getWorld(), ball == &a ? 200 : 400, 300, 20);
+            ball->body->SetAwake(false);
+        }
+    }
+    ofxPhysicsCircle a;
+    ofxPhysicsCircle b;
+};
+
+TEST_F(PhysicsWorldSleepers, SetGravityWakesEverySleepingBody) {
+    physics.setGravity(0, 3);
+    EXPECT_EQ(physics.getWorld()->GetGravity(), b2Vec2(0, 3));
+    EXPECT_FALSE(a.isSleeping());
+    EXPECT_FALSE(b.isSleeping());
+    // Awake, they feel the new gravity on the next step.
+    step(1);
+    EXPECT_FLOAT_EQ(a.body->GetLinearVelocity().y, 3.0f / 60);
+}
+
+TEST_F(PhysicsWorldSleepers, WakeupShapesWakesEverySleepingBody) {
+    physics.wakeupShapes();
+    EXPECT_FALSE(a.isSleeping());
+    EXPECT_FALSE(b.isSleeping());
+}
+
+TEST_F(PhysicsWorldSleepers, NonFiniteGravityIsRefusedAndWakesNobody) {
+    physics.setGravity(kNaN, 1);
+    physics.setGravity(0, kInf);
+    EXPECT_EQ(log.count("[warning] ofxPhysicsWorld:: - setGravity"), 2);
+    EXPECT_EQ(physics.getWorld()->GetGravity(), b2Vec2(0, 0));
+    EXPECT_TRUE(a.isSleeping());
+}
+
+} // namespace

@@ -12,6 +12,9 @@ class ofxPhysicsShape {
 public:
     ofxPhysicsShape();
     ~ofxPhysicsShape(); // removes the body, if any, from its world, which must still exist
+    // A shape owns its body, so copies would remove it twice.
+    ofxPhysicsShape(const ofxPhysicsShape&) = delete;
+    ofxPhysicsShape& operator=(const ofxPhysicsShape&) = delete;
 
     virtual void create() {} // hook for subclasses
 

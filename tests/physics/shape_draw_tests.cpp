@@ -24,20 +24,21 @@ TEST_F(PhysicsTest, CircleDrawsAFilledDiscWhereTheBodyIs) {
     ofSetColor(10, 200, 30);
     ball.draw();
 
+    // One quad around the disc, cut to the polygon of the current resolution when it is drawn.
     EXPECT_EQ(batch.getPrimitive(), ofPrimitive::triangles);
-    const int segments = ofGetCurrentRenderer()->getStyle().circleResolution;
-    ASSERT_EQ(batch.indices.size(), size_t(3 * segments));
-    ASSERT_EQ(batch.vertices.size(), size_t(segments + 1));
-    // Every triangle fans out from the centre to the rim.
-    for (size_t i = 0; i < batch.indices.size(); i += 3) {
-        const b2Vec2 centre = vertexAt(batch, batch.indices[i]);
-        EXPECT_NEAR(centre.x, 640, 1e-3f);
-        EXPECT_NEAR(centre.y, 360, 1e-3f);
-        for (size_t k = 1; k < 3; ++k) {
-            EXPECT_NEAR((vertexAt(batch, batch.indices[i + k]) - b2Vec2(640, 360)).Length(), 30, 1e-3f);
-        }
+    ASSERT_EQ(batch.vertices.size(), 4u);
+    ASSERT_EQ(batch.indices.size(), 6u);
+    b2Vec2 centre(0, 0);
+    for (size_t i = 0; i < 4; ++i) centre += 0.25f * vertexAt(batch, uint32_t(i));
+    EXPECT_NEAR(centre.x, 640, 1e-3f);
+    EXPECT_NEAR(centre.y, 360, 1e-3f);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR((vertexAt(batch, uint32_t(i)) - b2Vec2(640, 360)).Length(), 30 * std::sqrt(2.0f), 1e-3f);
     }
-    for (const ofDrawVertex& v : batch.vertices) EXPECT_EQ(v.color, ofColor(10, 200, 30).packed());
+    for (const ofDrawVertex& v : batch.vertices) {
+        EXPECT_EQ(v.color, ofColor(10, 200, 30).packed());
+        EXPECT_EQ(v.sides, float(ofGetCurrentRenderer()->getStyle().circleResolution));
+    }
     expectIdentityMatrix();
 }
 
@@ -69,8 +70,9 @@ TEST_F(PhysicsTest, ShapesDrawnInARowDoNotShiftEachOther) {
     box.draw();
     const size_t boxVertices = batch.vertices.size();
     ball.draw();
-    ASSERT_GT(batch.vertices.size(), boxVertices);
-    const b2Vec2 centre = vertexAt(batch, uint32_t(boxVertices));
+    ASSERT_EQ(batch.vertices.size(), boxVertices + 4);
+    b2Vec2 centre(0, 0);
+    for (size_t i = 0; i < 4; ++i) centre += 0.25f * vertexAt(batch, uint32_t(boxVertices + i));
     EXPECT_NEAR(centre.x, 500, 1e-3f);
     EXPECT_NEAR(centre.y, 400, 1e-3f);
 }

@@ -42,7 +42,7 @@ class RendererBatch : public ::testing::Test {
     }
 };
 
-TEST_F(RendererBatch, FilledCircleIsAFanOfTrianglesOnItsRimThroughTheTransform) {
+TEST_F(RendererBatch, FilledCircleIsOneQuadCutToItsPolygonThroughTheTransform) {
     ofSetCircleResolution(100);
     ofSetColor(10, 20, 30, 40);
     ofTranslate(100, 50);
@@ -52,34 +52,28 @@ TEST_F(RendererBatch, FilledCircleIsAFanOfTrianglesOnItsRimThroughTheTransform) 
     // Rotated first, then moved: the centre is (10, 0) turned by 30 degrees, plus (100, 50).
     const double cx = 100 + 10 * std::cos(M_PI / 6), cy = 50 + 10 * std::sin(M_PI / 6);
     ASSERT_EQ(batch().getPrimitive(), ofPrimitive::triangles);
-    ASSERT_EQ(batch().indices.size(), 300u);
-    std::vector<std::pair<float, float>> rim;
-    for (size_t t = 0; t < 100; ++t) {
-        SCOPED_TRACE("triangle " + std::to_string(t));
-        int centres = 0;
-        std::vector<const ofDrawVertex*> edge;
-        for (size_t k = 0; k < 3; ++k) {
-            const ofDrawVertex& v = batch().vertices.at(batch().indices[3 * t + k]);
-            EXPECT_EQ(v.color, ofColor(10, 20, 30, 40).packed());
-            if (distance(v, cx, cy) < 1e-3) {
-                ++centres;
-            } else {
-                EXPECT_NEAR(distance(v, cx, cy), 5, 1e-3);
-                edge.push_back(&v);
-                rim.emplace_back(v.x, v.y);
-            }
-        }
-        EXPECT_EQ(centres, 1);
-        // Neighbouring rim points, a hundredth of the way round apart.
-        ASSERT_EQ(edge.size(), 2u);
-        EXPECT_NEAR(distance(*edge[0], edge[1]->x, edge[1]->y), 2 * 5 * std::sin(M_PI / 100), 1e-3);
+    ASSERT_EQ(batch().vertices.size(), 4u);
+    ASSERT_EQ(batch().indices.size(), 6u);
+    // The corners of the square around the circle, turned with it: each corner's place is the
+    // centre plus its circle-frame position, radius 5, rotated by 30 degrees.
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    for (const ofDrawVertex& v : batch().vertices) {
+        SCOPED_TRACE(std::to_string(v.u) + "," + std::to_string(v.v));
+        EXPECT_EQ(std::fabs(v.u), 1.0f);
+        EXPECT_EQ(std::fabs(v.v), 1.0f);
+        EXPECT_EQ(v.sides, 100.0f);
+        EXPECT_EQ(v.color, ofColor(10, 20, 30, 40).packed());
+        EXPECT_NEAR(v.x, cx + 5 * (c * v.u - s * v.v), 1e-3);
+        EXPECT_NEAR(v.y, cy + 5 * (s * v.u + c * v.v), 1e-3);
     }
-    // All the way round: a hundred different rim points, each shared by two triangles.
-    std::sort(rim.begin(), rim.end());
-    std::vector<std::pair<float, float>> distinct = rim;
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    EXPECT_EQ(distinct.size(), 100u);
-    EXPECT_EQ(rim.size(), 200u);
+    // Two triangles that share the diagonal and cover the square once.
+    std::vector<uint32_t> first(batch().indices.begin(), batch().indices.begin() + 3);
+    std::vector<uint32_t> second(batch().indices.begin() + 3, batch().indices.end());
+    std::sort(first.begin(), first.end());
+    std::sort(second.begin(), second.end());
+    std::vector<uint32_t> shared;
+    std::set_intersection(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(shared));
+    EXPECT_EQ(shared.size(), 2u);
 }
 
 TEST_F(RendererBatch, CircleOutlineIsAClosedLoopOfSegments) {
@@ -122,14 +116,14 @@ TEST_F(RendererBatch, CircleResolutionBelowThreeIsRefusedWithAWarning) {
         EXPECT_EQ(log.count("[warning] ofSetCircleResolution"), 1);
         EXPECT_EQ(renderer().getStyle().circleResolution, 7);
         ofCircle(0, 0, 10);
-        EXPECT_EQ(batch().indices.size(), 7u * 3);
+        EXPECT_EQ(batch().vertices.at(0).sides, 7.0f);
     }
     // Three is the smallest circle there is.
     renderer().clear();
     LogCapture log;
     ofSetCircleResolution(3);
     ofCircle(0, 0, 10);
-    EXPECT_EQ(batch().indices.size(), 9u);
+    EXPECT_EQ(batch().vertices.at(0).sides, 3.0f);
     EXPECT_EQ(log.output() + log.errors(), "");
 }
 
@@ -334,22 +328,22 @@ struct FlushCase {
     ofPrimitive primitive;
 };
 
-// At resolution 20 a filled circle is 60 indices, an outline 40, a line 2.
+// A filled circle is 6 indices, an outline at resolution 20 is 40, a line 2.
 TEST_F(RendererBatch, ChangesThatNeedAnotherDrawStartANewBatch) {
     auto filled = [] { ofCircle(50, 50, 10); };
     auto line = [] { ofLine(0, 0, 10, 10); };
     auto nothing = [] {};
     const FlushCase cases[] = {
-        {"same primitive keeps batching", filled, nothing, filled, 120, ofPrimitive::triangles},
+        {"same primitive keeps batching", filled, nothing, filled, 12, ofPrimitive::triangles},
         {"lines keep batching", line, nothing, line, 4, ofPrimitive::lines},
         {"outline after filled", filled, ofNoFill, filled, 40, ofPrimitive::lines},
-        {"filled after line", line, nothing, filled, 60, ofPrimitive::triangles},
+        {"filled after line", line, nothing, filled, 6, ofPrimitive::triangles},
         {"text after line", line, nothing, [] { ofDrawBitmapString("-", 0, 0); }, 6, ofPrimitive::triangles},
-        {"colour change keeps batching", filled, [] { ofSetColor(255, 0, 0); }, filled, 120, ofPrimitive::triangles},
+        {"colour change keeps batching", filled, [] { ofSetColor(255, 0, 0); }, filled, 12, ofPrimitive::triangles},
         {"line width between lines", line, [] { ofSetLineWidth(4); }, line, 2, ofPrimitive::lines},
-        {"line width between triangles keeps batching", filled, [] { ofSetLineWidth(4); }, filled, 120,
+        {"line width between triangles keeps batching", filled, [] { ofSetLineWidth(4); }, filled, 12,
          ofPrimitive::triangles},
-        {"blending off", filled, ofDisableAlphaBlending, filled, 60, ofPrimitive::triangles},
+        {"blending off", filled, ofDisableAlphaBlending, filled, 6, ofPrimitive::triangles},
         {"background clears", filled, [] { ofBackground(0); }, line, 2, ofPrimitive::lines},
     };
     for (const FlushCase& c : cases) {

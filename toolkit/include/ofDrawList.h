@@ -8,11 +8,15 @@
 #include "ofMesh.h"
 #include "ofVec2f.h"
 
-// One vertex of a batch: a position already transformed to window pixels and an RGBA colour.
+// One vertex of a batch: a position already transformed to window pixels, an RGBA colour and, for
+// the corners of a filled circle's quad, where the corner lies in the circle's own frame.
 struct ofDrawVertex {
     float x;
     float y;
     uint32_t color; // ofColor::packed()
+    float u = 0;    // circle frame, radius 1; 0 for everything else
+    float v = 0;
+    float sides = 0; // the regular polygon the quad is cut to; 0: keep every fragment
 };
 
 enum class ofPrimitive { points, lines, triangles };
@@ -27,9 +31,12 @@ public:
     bool empty() const { return indices.empty(); }
     void clear();
 
+    // A filled circle is one quad around it; the renderer's fragment stage keeps exactly the
+    // pixels of the regular polygon of that many sides (vertices at angles 2πk/sides) inside it.
+    // Two triangles a circle instead of one per segment: on a software rasteriser the cost of a
+    // frame full of circles is the number of triangles, not the pixels.
+    void addFilledCircle(const ofMatrix4x4& m, float x, float y, float r, int sides, uint32_t color);
     // unitCircle holds the circle's rim at radius 1, one point per segment.
-    void addFilledCircle(const ofMatrix4x4& m, float x, float y, float r, const std::vector<ofVec2f>& unitCircle,
-                         uint32_t color);
     void addCircleOutline(const ofMatrix4x4& m, float x, float y, float r, const std::vector<ofVec2f>& unitCircle,
                           uint32_t color);
     void addLine(const ofMatrix4x4& m, const ofVec3f& a, const ofVec3f& b, uint32_t color);

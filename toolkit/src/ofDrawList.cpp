@@ -9,7 +9,7 @@ void ofDrawList::clear() {
 
 uint32_t ofDrawList::addVertex(const ofMatrix4x4& m, float x, float y, uint32_t color) {
     const ofVec3f p = m.transform(x, y);
-    vertices.push_back({p.x, p.y, color});
+    vertices.push_back({p.x, p.y, color, 0, 0, 0});
     return static_cast<uint32_t>(vertices.size() - 1);
 }
 
@@ -22,26 +22,23 @@ struct Rim {
         : cx(m.m[0][0] * x + m.m[0][1] * y + m.m[0][3]), cy(m.m[1][0] * x + m.m[1][1] * y + m.m[1][3]),
           ux(m.m[0][0] * r), uy(m.m[1][0] * r), vx(m.m[0][1] * r), vy(m.m[1][1] * r) {}
     ofDrawVertex at(const ofVec2f& u, uint32_t color) const {
-        return {cx + ux * u.x + vx * u.y, cy + uy * u.x + vy * u.y, color};
+        return {cx + ux * u.x + vx * u.y, cy + uy * u.x + vy * u.y, color, 0, 0, 0};
     }
 };
 } // namespace
 
-void ofDrawList::addFilledCircle(const ofMatrix4x4& m, float x, float y, float r,
-                                 const std::vector<ofVec2f>& unitCircle, uint32_t color) {
+void ofDrawList::addFilledCircle(const ofMatrix4x4& m, float x, float y, float r, int sides, uint32_t color) {
     const Rim rim(m, x, y, r);
-    const auto n = static_cast<uint32_t>(unitCircle.size());
-    const auto center = static_cast<uint32_t>(vertices.size());
-    vertices.push_back({rim.cx, rim.cy, color});
-    for (const ofVec2f& u : unitCircle) vertices.push_back(rim.at(u, color));
-    const size_t first = indices.size();
-    indices.resize(first + 3 * size_t(n));
-    uint32_t* out = indices.data() + first;
-    for (uint32_t i = 0; i < n; ++i) {
-        *out++ = center;
-        *out++ = center + 1 + i;
-        *out++ = center + 1 + (i + 1) % n;
+    const auto first = static_cast<uint32_t>(vertices.size());
+    const float polygon = float(sides);
+    for (const ofVec2f corner : {ofVec2f(-1, -1), ofVec2f(1, -1), ofVec2f(1, 1), ofVec2f(-1, 1)}) {
+        ofDrawVertex v = rim.at(corner, color);
+        v.u = corner.x;
+        v.v = corner.y;
+        v.sides = polygon;
+        vertices.push_back(v);
     }
+    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
 void ofDrawList::addCircleOutline(const ofMatrix4x4& m, float x, float y, float r,
@@ -60,8 +57,8 @@ void ofDrawList::addLine(const ofMatrix4x4& m, const ofVec3f& a, const ofVec3f& 
     const ofVec3f pa = m.transform(a.x, a.y, a.z);
     const ofVec3f pb = m.transform(b.x, b.y, b.z);
     const auto first = static_cast<uint32_t>(vertices.size());
-    vertices.push_back({pa.x, pa.y, color});
-    vertices.push_back({pb.x, pb.y, color});
+    vertices.push_back({pa.x, pa.y, color, 0, 0, 0});
+    vertices.push_back({pb.x, pb.y, color, 0, 0, 0});
     indices.push_back(first);
     indices.push_back(first + 1);
 }
@@ -70,7 +67,7 @@ void ofDrawList::addMesh(const ofMatrix4x4& m, const ofMesh& mesh, uint32_t colo
     const auto first = static_cast<uint32_t>(vertices.size());
     for (const ofVec3f& v : mesh.getVertices()) {
         const ofVec3f p = m.transform(v.x, v.y, v.z);
-        vertices.push_back({p.x, p.y, color});
+        vertices.push_back({p.x, p.y, color, 0, 0, 0});
     }
     const auto count = static_cast<uint32_t>(mesh.getNumVertices());
     const std::vector<ofIndexType>& meshIndices = mesh.getIndices();

@@ -23,6 +23,72 @@ GLenum glMode(ofPrimitive p) {
     return GL_TRIANGLES;
 }
 
+// Every batch is drawn through this program. It passes colours through, and cuts the quad of a
+// filled circle to its regular polygon: a fragment at distance r from the centre (radius 1) and at
+// angle a lies inside the polygon of n sides exactly when r cos(a - mid) <= cos(pi / n), mid being
+// the angle of the middle of the side that a falls on.
+const char* kVertexShader = R"(#version 120
+varying vec4 color;
+varying vec3 polygon;
+void main() {
+    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
+    color = gl_Color;
+    polygon = gl_MultiTexCoord0.xyz;
+}
+)";
+
+const char* kFragmentShader = R"(#version 120
+varying vec4 color;
+varying vec3 polygon;
+void main() {
+    if (polygon.z > 0.0) {
+        float r = length(polygon.xy);
+        float halfSide = 3.14159265 / polygon.z;
+        float apothem = cos(halfSide);
+        if (r > apothem) {
+            if (r > 1.0) discard;
+            float a = atan(polygon.y, polygon.x);
+            float mid = (floor(a / (2.0 * halfSide)) + 0.5) * 2.0 * halfSide;
+            if (r * cos(a - mid) > apothem) discard;
+        }
+    }
+    gl_FragColor = color;
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = "";
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        ofLog(OF_LOG_ERROR, "ofGLRenderer: shader does not compile: %s", log);
+    }
+    return shader;
+}
+
+GLuint buildProgram() {
+    const GLuint program = glCreateProgram();
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = "";
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        ofLog(OF_LOG_ERROR, "ofGLRenderer: shader program does not link: %s", log);
+    }
+    return program;
+}
+
 ofPrimitive primitiveFor(ofPolyRenderMode mode) {
     switch (mode) {
     case OF_MESH_POINTS: return ofPrimitive::points;
@@ -44,8 +110,10 @@ ofGLRenderer::~ofGLRenderer() = default;
 
 void ofGLRenderer::attachContext() {
     contextAttached = true;
+    glUseProgram(buildProgram());
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     appliedBlending = !style.blending; // forces the first applyBlending to set it
     applyBlending(style.blending);
@@ -180,7 +248,7 @@ void ofGLRenderer::prepare(ofPrimitive primitive) {
 void ofGLRenderer::drawCircle(float x, float y, float radius) {
     if (style.fill) {
         prepare(ofPrimitive::triangles);
-        batch.addFilledCircle(matrix, x, y, radius, unitCircle, style.color.packed());
+        batch.addFilledCircle(matrix, x, y, radius, style.circleResolution, style.color.packed());
     } else {
         prepare(ofPrimitive::lines);
         batch.addCircleOutline(matrix, x, y, radius, unitCircle, style.color.packed());
@@ -229,7 +297,9 @@ void ofGLRenderer::draw(const ofVboMesh& constMesh, ofPolyRenderMode mode) {
     }
     glLoadMatrixf(columnMajor);
     glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glColor4ub(style.color.r, style.color.g, style.color.b, style.color.a);
+    glTexCoord3f(0, 0, 0); // not a circle: every fragment stays
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
@@ -242,6 +312,7 @@ void ofGLRenderer::draw(const ofVboMesh& constMesh, ofPolyRenderMode mode) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glLoadIdentity();
     ++submitCount;
 }
@@ -286,6 +357,7 @@ void ofGLRenderer::submit() {
     const ofDrawVertex* v = batch.vertices.data();
     glVertexPointer(2, GL_FLOAT, sizeof(ofDrawVertex), &v->x);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ofDrawVertex), &v->color);
+    glTexCoordPointer(3, GL_FLOAT, sizeof(ofDrawVertex), &v->u);
     glDrawElements(glMode(batch.getPrimitive()), GLsizei(batch.indices.size()), GL_UNSIGNED_INT,
                    batch.indices.data());
     if (thin) glLoadIdentity();

@@ -43,14 +43,15 @@ colour_near_top() { # any pixel of this colour in the 40 rows under the top wall
 "$sandbox" >"$work/out" 2>"$work/err" &
 pid=$!
 
-find_window() { wid=$(xdotool search --name '^sandbox$' 2>/dev/null | head -n 1) && [ -n "$wid" ]; }
+find_window() { wid=$(xdotool search --onlyvisible --pid "$pid" --name '^sandbox$' 2>/dev/null | head -n 1) && [ -n "$wid" ]; }
 wait_for "the window" find_window
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 720 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1280x720"
 wait_for "the world-created notice" grep -qxF "[notice ] ofxPhysicsWorld:: - world created -" "$work/out"
 
-# A black window with the walls along its top and left edges.
-shot
+# A black window with the walls along its top and left edges, once the first frame is up.
+first_frame() { shot && [ "$(pixel 0 0)" = "120,0,120" ]; }
+wait_for "the first frame" first_frame
 [ "$(pixel 0 0)" = "120,0,120" ] || fail "top-left corner is $(pixel 0 0), not the wall's purple"
 [ "$(pixel 640 0)" = "120,0,120" ] || fail "top edge is $(pixel 640 0)"
 [ "$(pixel 0 360)" = "120,0,120" ] || fail "left edge is $(pixel 0 360)"

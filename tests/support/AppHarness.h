@@ -16,6 +16,7 @@ inline ofAppGLFWWindow& testWindow() {
         settings.width = 1280;
         settings.height = 720;
         settings.visible = false;
+        settings.title = "sandbox tests";
         if (!ofCreateWindow(settings)) {
             ADD_FAILURE() << "no window: these tests need an X display (make test starts Xvfb)";
             std::abort();

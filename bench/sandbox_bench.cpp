@@ -1,0 +1,464 @@
+// The sandbox's benchmark: the real testApp in the real frame loop and window, filled with a
+// settled pile of N bodies, timed frame by frame against two floors: Box2D's own step on the
+// same world, and the pile's triangles drawn from one prebuilt buffer.
+//
+// Each N runs in a child process of its own (this program started again with --n N), so every
+// N gets a fresh app, renderer and allocator and its resident memory is measured from a clean
+// baseline; memory given back by an earlier N would otherwise hide or inflate the growth.
+//
+//   sandbox_bench             every N, a table and one "bench N=..." line per N on stdout
+//   sandbox_bench --n 2000    one N, raw results for the parent
+//   --visible                 a visible window instead of a hidden one
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "floorDraw.h"
+#include "ofAppGLFWWindow.h"
+#include "ofAppRunner.h"
+#include "ofGLRenderer.h"
+#include "ofLog.h"
+#include "ofMainLoop.h"
+#include "ofUtils.h"
+#include "testApp.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+const int kBodyCounts[] = {500, 1000, 2000, 4000};
+constexpr unsigned kSeed = 2024;
+constexpr int kWarmFrames = 10;    // before the baseline: the renderer's and driver's first allocations
+constexpr int kSettleSteps = 600;  // ten simulated seconds, update only: the pile forms and mostly sleeps
+constexpr int kSettleFrames = 30;  // then whole frames, so the draw's buffers have grown to the pile
+constexpr int kSamples = 200;      // rounds, each timing every quantity once
+// The app's colours, as testApp.cpp draws them.
+constexpr uint32_t kCircleHex = 0x00FF00;
+constexpr uint32_t kBoxHex = 0xBF2545;
+constexpr int kCircleSegments = 100; // testApp::setup's circle resolution
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Spread {
+    double median = 0, p10 = 0, p90 = 0;
+    size_t count = 0;
+};
+
+Spread spreadOf(std::vector<double> samples) {
+    Spread s;
+    s.count = samples.size();
+    if (samples.empty()) return s;
+    std::sort(samples.begin(), samples.end());
+    auto rank = [&](double q) { return samples[size_t(std::lround(q * double(samples.size() - 1)))]; };
+    s.median = rank(0.5);
+    s.p10 = rank(0.1);
+    s.p90 = rank(0.9);
+    return s;
+}
+
+long residentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6) * 1024;
+    }
+    return -1;
+}
+
+// The 2000-body pile fills about three quarters of a 1280 x 720 window. 4000 bodies get a world
+// of four times the area, as a 2560 x 1440 window rather than bigger walls behind a small window:
+// then every body is on screen and costs the draw what it costs at 2000, and the larger clear
+// and swap are paid by the floor too. Only if the display will not give us such a window do we
+// fall back to walls of that size, and say so in the output.
+void worldSize(int n, int& w, int& h) {
+    w = n > 2000 ? 2560 : 1280;
+    h = n > 2000 ? 1440 : 720;
+}
+
+// Half circles, half boxes, made the way a user makes them: the cursor put somewhere, then c or b.
+// A jittered grid over the whole world, so nothing starts deep inside another body; gravity then
+// packs them against the top wall.
+void spawn(testApp& app, int n, int w, int h) {
+    constexpr float margin = 25; // clear of the walls for the largest circle
+    const float areaW = float(w) - 2 * margin, areaH = float(h) - 2 * margin;
+    const int cols = std::max(1, int(std::lround(std::sqrt(double(n) * areaW / areaH))));
+    const int rows = (n + cols - 1) / cols;
+    const float cellW = areaW / float(cols), cellH = areaH / float(rows);
+    for (int i = 0; i < n; ++i) {
+        const float cx = margin + (float(i % cols) + 0.5f) * cellW;
+        const float cy = margin + (float(i / cols) + 0.5f) * cellH;
+        app.mouseX = int(cx + ofRandom(-cellW / 4, cellW / 4));
+        app.mouseY = int(cy + ofRandom(-cellH / 4, cellH / 4));
+        app.keyPressed(i % 2 == 0 ? 'c' : 'b');
+    }
+}
+
+int awakeBodies(const testApp& app) {
+    int awake = 0;
+    for (const auto& c : app.circleShapes) awake += c->body && c->body->IsAwake();
+    for (const auto& b : app.boxShapes) awake += b->body && b->body->IsAwake();
+    return awake;
+}
+
+// The pile as the app draws it right now: circles as fans around their centre, boxes as two
+// triangles, turned with their bodies, indexed as the renderer's batch indexes them.
+void buildFloor(testApp& app, FloorDraw& floor) {
+    std::vector<FloorVertex> vertices;
+    std::vector<uint32_t> indices;
+    const uint32_t circleColor = ofColor::fromHex(kCircleHex).packed();
+    const uint32_t boxColor = ofColor::fromHex(kBoxHex).packed();
+    for (const auto& c : app.circleShapes) {
+        const ofVec2f p = c->getPosition();
+        const float a = ofDegToRad(c->getRotation());
+        const auto center = uint32_t(vertices.size());
+        vertices.push_back({p.x, p.y, circleColor});
+        for (int i = 0; i < kCircleSegments; ++i) {
+            const double t = a + 2.0 * M_PI * i / kCircleSegments;
+            vertices.push_back({p.x + c->radius * float(std::cos(t)), p.y + c->radius * float(std::sin(t)), circleColor});
+        }
+        for (uint32_t i = 0; i < uint32_t(kCircleSegments); ++i) {
+            indices.insert(indices.end(), {center, center + 1 + i, center + 1 + (i + 1) % kCircleSegments});
+        }
+    }
+    for (const auto& b : app.boxShapes) {
+        const ofVec2f p = b->getPosition();
+        const float a = ofDegToRad(b->getRotation());
+        const float cs = std::cos(a), sn = std::sin(a);
+        const float corners[4][2] = {{-b->halfWidth, -b->halfHeight},
+                                     {b->halfWidth, -b->halfHeight},
+                                     {b->halfWidth, b->halfHeight},
+                                     {-b->halfWidth, b->halfHeight}};
+        const auto first = uint32_t(vertices.size());
+        for (const auto& k : corners) {
+            vertices.push_back({p.x + cs * k[0] - sn * k[1], p.y + sn * k[0] + cs * k[1], boxColor});
+        }
+        indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    floor.upload(vertices, indices);
+}
+
+void printSpread(const char* name, const std::vector<double>& samples) {
+    const Spread s = spreadOf(samples);
+    std::printf("%s %.6f %.6f %.6f %zu\n", name, s.median, s.p10, s.p90, s.count);
+}
+
+// One N in this process; the results go to stdout as "key value..." lines for the parent.
+int runOne(int n, bool visible) {
+    ofSetLogStreams(stderr, stderr); // stdout is the parent's pipe
+    int worldW = 0, worldH = 0;
+    worldSize(n, worldW, worldH);
+    ofWindowSettings settings;
+    settings.width = worldW;
+    settings.height = worldH;
+    settings.visible = visible;
+    settings.title = "sandbox bench";
+    if (!ofCreateWindow(settings)) {
+        std::fprintf(stderr, "sandbox_bench: no %dx%d window (no X display? make bench starts Xvfb)\n", worldW, worldH);
+        return 1;
+    }
+    ofAppGLFWWindow& window = *ofGetWindow();
+    ofGLRenderer& renderer = *ofGetCurrentRenderer();
+
+    auto app = std::make_shared<testApp>();
+    {
+        ofMainLoop loop(window, app);
+        loop.setup();
+        ofSetVerticalSync(false); // setup asks for it; we want frames as fast as they come
+        const bool walls = ofGetWidth() != worldW || ofGetHeight() != worldH;
+        if (walls) app->physics.createBounds(0, 0, float(worldW), float(worldH));
+        for (int i = 0; i < kWarmFrames; ++i) loop.frame();
+        renderer.finish();
+
+        const long rssBefore = residentBytes();
+        ofSeedRandom(kSeed);
+        spawn(*app, n, worldW, worldH);
+        const long rssSpawned = residentBytes();
+        for (int i = 0; i < kSettleSteps; ++i) app->update();
+        const long rssStepped = residentBytes();
+        for (int i = 0; i < kSettleFrames; ++i) loop.frame();
+        renderer.finish();
+        const long rssAfter = residentBytes();
+        const ofDrawList& batch = renderer.getDrawList();
+        const size_t batchBytes =
+            batch.vertices.capacity() * sizeof(ofDrawVertex) + batch.indices.capacity() * sizeof(uint32_t);
+        const int awakeStart = awakeBodies(*app);
+        const int contacts = app->physics.getWorld()->GetContactCount();
+
+        const int winW = window.getWidth(), winH = window.getHeight();
+        const int fbW = window.getFramebufferWidth(), fbH = window.getFramebufferHeight();
+        b2World* world = app->physics.getWorld();
+        std::vector<double> update, step, draw, floorTimes, present, frame;
+        int awakeLeast = awakeStart;
+        int submitsPerDraw = 0;
+        {
+            // Built once from the settled pile; the pile hardly moves while we measure, and the
+            // triangle count, which is what the floor is about, does not change at all.
+            FloorDraw floor;
+            buildFloor(*app, floor);
+            floor.draw(winW, winH, fbW, fbH, renderer.getBackgroundColor()); // the first use uploads; untimed
+
+            auto timeUpdate = [&] {
+                const Clock::time_point t = Clock::now();
+                app->physics.update();
+                update.push_back(msSince(t));
+            };
+            auto timeStep = [&] {
+                const Clock::time_point t = Clock::now();
+                world->Step(1 / 60.f, 40, 20);
+                step.push_back(msSince(t));
+            };
+            auto timeDraw = [&] {
+                const int submitsBefore = renderer.getSubmitCount();
+                const Clock::time_point t = Clock::now();
+                renderer.setupScreen(winW, winH, fbW, fbH);
+                renderer.clear();
+                app->draw();
+                renderer.finish();
+                draw.push_back(msSince(t));
+                submitsPerDraw = renderer.getSubmitCount() - submitsBefore;
+            };
+            auto timeFloor = [&] {
+                const Clock::time_point t = Clock::now();
+                floor.draw(winW, winH, fbW, fbH, renderer.getBackgroundColor());
+                floorTimes.push_back(msSince(t));
+            };
+
+            // Every round measures everything once, so all of it sees the same pile: one that
+            // falls asleep halfway makes all the numbers cheaper alike, not just the last ones.
+            // Update and step both advance the world, each from the state the other left. Which
+            // of them goes first flips every second round: a round is three steps, so flipping
+            // every round would give update every even-numbered step of the world and step every
+            // odd one, and the pile's cost alternates with the step: that showed as a 3-5% gap.
+            for (int k = 0; k < kSamples; ++k) {
+                if ((k / 2) % 2 == 0) {
+                    timeUpdate();
+                    timeStep();
+                } else {
+                    timeStep();
+                    timeUpdate();
+                }
+                // The draws do not move the world; which goes first just alternates.
+                if (k % 2 == 0) {
+                    timeFloor();
+                    timeDraw();
+                } else {
+                    timeDraw();
+                    timeFloor();
+                }
+                Clock::time_point t = Clock::now();
+                loop.present();
+                present.push_back(msSince(t));
+
+                t = Clock::now();
+                loop.frame();
+                renderer.finish(); // swapping should already have waited; this makes sure
+                frame.push_back(msSince(t));
+                awakeLeast = std::min(awakeLeast, awakeBodies(*app));
+            }
+        }
+        const int awakeEnd = awakeBodies(*app);
+
+        std::printf("n %d\n", n);
+        std::printf("window %dx%d\n", winW, winH);
+        std::printf("framebuffer %dx%d\n", fbW, fbH);
+        std::printf("mode %s\n", walls ? "walls" : "window");
+        std::printf("gl %s\n", glDescription().c_str());
+        printSpread("update", update);
+        printSpread("step", step);
+        printSpread("draw", draw);
+        printSpread("floor", floorTimes);
+        printSpread("present", present);
+        printSpread("frame", frame);
+        std::printf("rss_before %ld\n", rssBefore);
+        std::printf("rss_after %ld\n", rssAfter);
+        std::printf("rss_spawned %ld\n", rssSpawned);
+        std::printf("rss_stepped %ld\n", rssStepped);
+        std::printf("batch_bytes %zu\n", batchBytes);
+        std::printf("awake_start %d\n", awakeStart);
+        std::printf("awake_least %d\n", awakeLeast);
+        std::printf("awake_end %d\n", awakeEnd);
+        std::printf("contacts %d\n", contacts);
+        std::printf("submits_per_draw %d\n", submitsPerDraw);
+        std::printf("bodies %d\n", app->physics.getBodyCount());
+        std::fflush(stdout);
+    } // the loop lets go of the app while the window and its context are still there
+    return 0;
+}
+
+using Results = std::map<std::string, std::string>;
+
+// This program again with --n N; its stdout, as key -> rest of line, or empty on failure.
+Results runChild(const std::string& self, int n, bool visible) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        const std::string count = std::to_string(n);
+        std::vector<const char*> args = {self.c_str(), "--n", count.c_str()};
+        if (visible) args.push_back("--visible");
+        args.push_back(nullptr);
+        execv(self.c_str(), const_cast<char* const*>(args.data()));
+        std::perror("sandbox_bench: exec");
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, size_t(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    Results results;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos) results[line.substr(0, space)] = line.substr(space + 1);
+    }
+    return results;
+}
+
+Spread spreadFrom(const Results& r, const std::string& key) {
+    Spread s;
+    auto it = r.find(key);
+    if (it != r.end()) std::sscanf(it->second.c_str(), "%lf %lf %lf %zu", &s.median, &s.p10, &s.p90, &s.count);
+    return s;
+}
+
+long longFrom(const Results& r, const std::string& key) {
+    auto it = r.find(key);
+    return it == r.end() ? 0 : std::atol(it->second.c_str());
+}
+
+std::string cell(const Spread& s) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%7.3f [%.3f-%.3f]", s.median, s.p10, s.p90);
+    return text;
+}
+
+double ratio(double a, double b) { return b > 0 ? a / b : 0; }
+
+int runAll(const std::string& self, bool visible) {
+    struct Row {
+        int n;
+        Results r;
+        Spread update, step, draw, floor, frame, present;
+        long rssPerBody;
+    };
+    std::vector<Row> rows;
+    const Clock::time_point start = Clock::now();
+    for (const int n : kBodyCounts) {
+        std::fprintf(stderr, "sandbox_bench: N=%d...\n", n);
+        Row row{n, runChild(self, n, visible), {}, {}, {}, {}, {}, {}, 0};
+        if (row.r.empty()) {
+            std::fprintf(stderr, "sandbox_bench: the run for N=%d failed\n", n);
+            return 1;
+        }
+        row.update = spreadFrom(row.r, "update");
+        row.step = spreadFrom(row.r, "step");
+        row.draw = spreadFrom(row.r, "draw");
+        row.floor = spreadFrom(row.r, "floor");
+        row.frame = spreadFrom(row.r, "frame");
+        row.present = spreadFrom(row.r, "present");
+        row.rssPerBody = (longFrom(row.r, "rss_after") - longFrom(row.r, "rss_before")) / n;
+        rows.push_back(row);
+    }
+
+    const Results& first = rows.front().r;
+    std::printf("sandbox benchmark: the real testApp in its frame loop, one child process per N, seed %u\n", kSeed);
+    std::printf("GL: %s\n", first.count("gl") ? first.at("gl").c_str() : "?");
+    std::printf("settle: %d update-only steps, then %d frames. Then %d rounds, each timing every one of these\n"
+                "once; ms, median [p10-p90]:\n",
+                kSettleSteps, kSettleFrames, kSamples);
+    std::printf("  update: app->physics.update()         one after the other on the same world,\n"
+                "  step:   b2World::Step(1/60, 40, 20)   the order flipping every second round;\n"
+                "  draw:   setupScreen + clear + app->draw() + finish           one after the other,\n"
+                "  floor:  clear + every circle as a 100-triangle fan and every box as 2 triangles,\n"
+                "          from static buffers built once, in one call, + glFinish; the order alternating;\n"
+                "  frame:  ofMainLoop::frame() (update, clear, draw, swap, events) + finish.\n"
+                "rss/body: VmRSS after the settle minus VmRSS before the bodies were made, over N.\n\n");
+    std::printf("%5s %-9s %-23s %-23s %-23s %-23s %-23s %8s %9s %10s %12s\n", "N", "window", "update", "step", "draw",
+                "floor", "frame", "rss/body", "upd/step", "draw/floor", "frame/(s+f)");
+    for (const Row& row : rows) {
+        std::printf("%5d %-9s %-23s %-23s %-23s %-23s %-23s %8ld %9.3f %10.3f %12.3f\n", row.n,
+                    row.r.at("window").c_str(), cell(row.update).c_str(), cell(row.step).c_str(),
+                    cell(row.draw).c_str(), cell(row.floor).c_str(), cell(row.frame).c_str(), row.rssPerBody,
+                    ratio(row.update.median, row.step.median), ratio(row.draw.median, row.floor.median),
+                    ratio(row.frame.median, row.step.median + row.floor.median));
+    }
+    std::printf("\n%5s %-7s %16s %9s %6s %11s %12s %21s %19s\n", "N", "mode", "awake", "contacts", "draws",
+                "floor tris", "batch bytes", "rss/body made+step+draw", "swap+poll ms");
+    for (const Row& row : rows) {
+        char awake[48];
+        std::snprintf(awake, sizeof awake, "%ld/%ld/%ld", longFrom(row.r, "awake_start"),
+                      longFrom(row.r, "awake_least"), longFrom(row.r, "awake_end"));
+        const long circles = (row.n + 1) / 2, boxes = row.n / 2;
+        const long before = longFrom(row.r, "rss_before"), made = longFrom(row.r, "rss_spawned"),
+                   stepped = longFrom(row.r, "rss_stepped"), after = longFrom(row.r, "rss_after");
+        char rss[64];
+        std::snprintf(rss, sizeof rss, "%ld+%ld+%ld", (made - before) / row.n, (stepped - made) / row.n,
+                      (after - stepped) / row.n);
+        std::printf("%5d %-7s %16s %9ld %6ld %11ld %12ld %21s %19s\n", row.n, row.r.at("mode").c_str(), awake,
+                    longFrom(row.r, "contacts"), longFrom(row.r, "submits_per_draw"),
+                    circles * kCircleSegments + boxes * 2, longFrom(row.r, "batch_bytes"), rss,
+                    cell(row.present).c_str());
+    }
+    std::printf("(awake: bodies awake at the start, the fewest in any round, at the end; draws: GL draw calls in one app draw;\n"
+                " batch bytes: the renderer's batch capacity after the settle; rss/body split into making the bodies,\n"
+                " the settle's steps and its frames.)\n\n");
+    for (const Row& row : rows) {
+        std::printf("bench N=%d update_ms=%.3f step_ms=%.3f draw_ms=%.3f floor_ms=%.3f frame_ms=%.3f "
+                    "rss_per_body_bytes=%ld\n",
+                    row.n, row.update.median, row.step.median, row.draw.median, row.floor.median, row.frame.median,
+                    row.rssPerBody);
+    }
+    std::fprintf(stderr, "sandbox_bench: done in %.1f s\n", msSince(start) / 1000);
+    return 0;
+}
+
+std::string selfPath(const char* argv0) {
+    char path[4096];
+    const ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (len <= 0) return argv0;
+    path[len] = '\0';
+    return path;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    int n = 0;
+    bool visible = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--n") == 0 && i + 1 < argc) {
+            n = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--visible") == 0) {
+            visible = true;
+        } else {
+            std::fprintf(stderr, "usage: %s [--n BODIES] [--visible]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (n > 0) return runOne(n, visible);
+    return runAll(selfPath(argv[0]), visible);
+}

@@ -89,29 +89,26 @@ void ofAppGLFWWindow::swapBuffers() { glfwSwapBuffers(window); }
 void ofAppGLFWWindow::pollEvents() { glfwPollEvents(); }
 bool ofAppGLFWWindow::shouldClose() const { return glfwWindowShouldClose(window); }
 
-int ofAppGLFWWindow::getWidth() const {
-    int w = 0, h = 0;
-    glfwGetWindowSize(window, &w, &h);
-    return w;
+namespace {
+struct Size {
+    int width = 0, height = 0;
+};
+Size windowSize(GLFWwindow* w) {
+    Size s;
+    glfwGetWindowSize(w, &s.width, &s.height);
+    return s;
 }
+Size framebufferSize(GLFWwindow* w) {
+    Size s;
+    glfwGetFramebufferSize(w, &s.width, &s.height);
+    return s;
+}
+} // namespace
 
-int ofAppGLFWWindow::getHeight() const {
-    int w = 0, h = 0;
-    glfwGetWindowSize(window, &w, &h);
-    return h;
-}
-
-int ofAppGLFWWindow::getFramebufferWidth() const {
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(window, &w, &h);
-    return w;
-}
-
-int ofAppGLFWWindow::getFramebufferHeight() const {
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(window, &w, &h);
-    return h;
-}
+int ofAppGLFWWindow::getWidth() const { return windowSize(window).width; }
+int ofAppGLFWWindow::getHeight() const { return windowSize(window).height; }
+int ofAppGLFWWindow::getFramebufferWidth() const { return framebufferSize(window).width; }
+int ofAppGLFWWindow::getFramebufferHeight() const { return framebufferSize(window).height; }
 
 void ofAppGLFWWindow::setSize(int width, int height) { glfwSetWindowSize(window, width, height); }
 

@@ -42,32 +42,16 @@ class RecordingApp : public ofBaseApp {
     }
 };
 
-// Registers the app's entry points with the global events the way the frame loop does, and takes
-// them off again so no later test notifies a dead app.
-template <typename F> void forEachEntryPoint(F&& f) {
-    ofCoreEvents& e = ofEvents();
-    f(e.keyPressed, &ofBaseApp::onKeyPressed);
-    f(e.keyReleased, &ofBaseApp::onKeyReleased);
-    f(e.mouseMoved, &ofBaseApp::onMouseMoved);
-    f(e.mouseDragged, &ofBaseApp::onMouseDragged);
-    f(e.mousePressed, &ofBaseApp::onMousePressed);
-    f(e.mouseReleased, &ofBaseApp::onMouseReleased);
-    f(e.mouseScrolled, &ofBaseApp::onMouseScrolled);
-    f(e.mouseEntered, &ofBaseApp::onMouseEntered);
-    f(e.mouseExited, &ofBaseApp::onMouseExited);
-    f(e.windowResized, &ofBaseApp::onWindowResized);
-}
-
+// The app's entry points go on the global events as the frame loop puts them, and come off again
+// so no later test notifies a dead app.
 class BaseAppEvents : public ::testing::Test {
   protected:
     void SetUp() override {
         ofClearExitRequest();
-        ofBaseApp* base = &app;
-        forEachEntryPoint([base](auto& event, auto method) { ofAddListener(event, base, method, OF_EVENT_ORDER_APP); });
+        ofAddAppListeners(app);
     }
     void TearDown() override {
-        ofBaseApp* base = &app;
-        forEachEntryPoint([base](auto& event, auto method) { ofRemoveListener(event, base, method); });
+        ofRemoveAppListeners(app);
         ofClearExitRequest();
     }
     RecordingApp app;

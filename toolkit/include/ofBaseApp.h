@@ -42,3 +42,8 @@ public:
     int mouseX = 0; // window pixels, the last mouse event's position
     int mouseY = 0; // window pixels
 };
+
+// Registers every entry point of the app with ofEvents() at OF_EVENT_ORDER_APP, and takes them
+// off again; the frame loop does this for the app it runs.
+void ofAddAppListeners(ofBaseApp& app);
+void ofRemoveAppListeners(ofBaseApp& app);

@@ -1,5 +1,33 @@
 #include "ofBaseApp.h"
 
+#include "ofConstants.h"
+
+namespace {
+// The entry points and the events they listen to, registered and removed as one list.
+template <typename F>
+void forEachEntryPoint(F&& f) {
+    ofCoreEvents& e = ofEvents();
+    f(e.keyPressed, &ofBaseApp::onKeyPressed);
+    f(e.keyReleased, &ofBaseApp::onKeyReleased);
+    f(e.mouseMoved, &ofBaseApp::onMouseMoved);
+    f(e.mouseDragged, &ofBaseApp::onMouseDragged);
+    f(e.mousePressed, &ofBaseApp::onMousePressed);
+    f(e.mouseReleased, &ofBaseApp::onMouseReleased);
+    f(e.mouseScrolled, &ofBaseApp::onMouseScrolled);
+    f(e.mouseEntered, &ofBaseApp::onMouseEntered);
+    f(e.mouseExited, &ofBaseApp::onMouseExited);
+    f(e.windowResized, &ofBaseApp::onWindowResized);
+}
+} // namespace
+
+void ofAddAppListeners(ofBaseApp& app) {
+    forEachEntryPoint([&app](auto& event, auto method) { ofAddListener(event, &app, method, OF_EVENT_ORDER_APP); });
+}
+
+void ofRemoveAppListeners(ofBaseApp& app) {
+    forEachEntryPoint([&app](auto& event, auto method) { ofRemoveListener(event, &app, method); });
+}
+
 void ofBaseApp::onKeyPressed(ofKeyEventArgs& args) { keyPressed(args.key); }
 void ofBaseApp::onKeyReleased(ofKeyEventArgs& args) { keyReleased(args.key); }
 

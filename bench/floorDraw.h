@@ -16,7 +16,7 @@ struct FloorVertex {
 // The cheapest way we know to put the pile's triangles on screen: everything in buffers on the
 // card, built once, drawn with one call. The app's draw is compared against it.
 class FloorDraw {
-public:
+  public:
     FloorDraw() = default;
     ~FloorDraw(); // needs the context still current
     FloorDraw(const FloorDraw&) = delete;
@@ -28,7 +28,7 @@ public:
               const ofColor& background);
     size_t triangles() const { return indexCount / 3; }
 
-private:
+  private:
     unsigned int vertexBuffer = 0;
     unsigned int indexBuffer = 0;
     size_t indexCount = 0;

@@ -10,9 +10,6 @@
 //   sandbox_bench --n 2000    one N, raw results for the parent
 //   --visible                 a visible window instead of a hidden one
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <chrono>
@@ -25,6 +22,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "floorDraw.h"
@@ -41,10 +40,10 @@ using Clock = std::chrono::steady_clock;
 
 const int kBodyCounts[] = {500, 1000, 2000, 4000};
 constexpr unsigned kSeed = 2024;
-constexpr int kWarmFrames = 10;    // before the baseline: the renderer's and driver's first allocations
-constexpr int kSettleSteps = 600;  // ten simulated seconds, update only: the pile forms and mostly sleeps
-constexpr int kSettleFrames = 30;  // then whole frames, so the draw's buffers have grown to the pile
-constexpr int kSamples = 200;      // rounds, each timing every quantity once
+constexpr int kWarmFrames = 10;   // before the baseline: the renderer's and driver's first allocations
+constexpr int kSettleSteps = 600; // ten simulated seconds, update only: the pile forms and mostly sleeps
+constexpr int kSettleFrames = 30; // then whole frames, so the draw's buffers have grown to the pile
+constexpr int kSamples = 200;     // rounds, each timing every quantity once
 // The app's colours, as testApp.cpp draws them.
 constexpr uint32_t kCircleHex = 0x00FF00;
 constexpr uint32_t kBoxHex = 0xBF2545;
@@ -129,7 +128,8 @@ void buildFloor(testApp& app, FloorDraw& floor) {
         vertices.push_back({p.x, p.y, circleColor});
         for (int i = 0; i < kCircleSegments; ++i) {
             const double t = a + 2.0 * M_PI * i / kCircleSegments;
-            vertices.push_back({p.x + c->radius * float(std::cos(t)), p.y + c->radius * float(std::sin(t)), circleColor});
+            vertices.push_back(
+                {p.x + c->radius * float(std::cos(t)), p.y + c->radius * float(std::sin(t)), circleColor});
         }
         for (uint32_t i = 0; i < uint32_t(kCircleSegments); ++i) {
             indices.insert(indices.end(), {center, center + 1 + i, center + 1 + (i + 1) % kCircleSegments});
@@ -424,7 +424,8 @@ int runAll(const std::string& self, bool visible) {
                     circles * kCircleSegments + boxes * 2, longFrom(row.r, "batch_bytes"), rss,
                     cell(row.present).c_str());
     }
-    std::printf("(awake: bodies awake at the start, the fewest in any round, at the end; draws: GL draw calls in one app draw;\n"
+    std::printf("(awake: bodies awake at the start, the fewest in any round, at the end; draws: GL draw calls in one "
+                "app draw;\n"
                 " batch bytes: the renderer's batch capacity after the settle; rss/body split into making the bodies,\n"
                 " the settle's steps and its frames.)\n\n");
     for (const Row& row : rows) {

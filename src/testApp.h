@@ -11,7 +11,7 @@
 
 // The sandbox: a world with walls along the window, filled from the keyboard and the mouse.
 class testApp : public ofBaseApp {
-public:
+  public:
     ~testApp() override = default; // boxes, then circles, each taking its body, then the world
 
     void setup() override;
@@ -28,7 +28,7 @@ public:
     // The status block for the given counts and frame rate.
     static std::string statusText(int bodies, int joints, float fps);
 
-    ofxPhysicsWorld physics;                                // owns the world, the walls and grabbing
+    ofxPhysicsWorld physics;                                     // owns the world, the walls and grabbing
     std::vector<std::shared_ptr<ofxPhysicsCircle>> circleShapes; // oldest first; only grows
     std::vector<std::shared_ptr<ofxPhysicsRect>> boxShapes;      // oldest first; only grows
 };

@@ -77,8 +77,8 @@ struct StatusCase {
 };
 
 TEST(Frame, StatusTextReadsTheCountsAndTheFrameRateWithOneDecimal) {
-    const StatusCase cases[] = {{1, 0, 60.0f, "60.0"}, {11, 1, 59.94f, "59.9"}, {0, 0, 0.0f, "0.0"},
-                                {2001, 0, 59.96f, "60.0"}};
+    const StatusCase cases[] = {
+        {1, 0, 60.0f, "60.0"}, {11, 1, 59.94f, "59.9"}, {0, 0, 0.0f, "0.0"}, {2001, 0, 59.96f, "60.0"}};
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.fpsText);
         EXPECT_EQ(testApp::statusText(c.bodies, c.joints, c.fps),

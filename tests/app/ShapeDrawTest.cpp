@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "AppHarness.h"
 #include "ofGraphics.h"
@@ -14,7 +13,7 @@ const ofColor kBlack{0, 0, 0};
 
 // Shapes drawn on their own into the test window, read back before the swap.
 class ShapeDraw : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testWindow();
         physics.init();

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "AppHarness.h"
 #include "ofEvents.h"
@@ -11,7 +10,7 @@ const ofColor kGreen{0, 255, 0};
 const ofColor kBoxRed{191, 37, 69};
 
 class Spawn : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ofSeedRandom(7); }
     int shapes() const { return int(harness.app->circleShapes.size() + harness.app->boxShapes.size()); }
     int bodies() { return harness.app->physics.getBodyCount(); }

@@ -1,5 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <box2d/box2d.h>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <vector>
+
 #include "LogCapture.h"
 #include "ofDrawList.h"
 #include "ofGLRenderer.h"
@@ -8,14 +16,6 @@
 #include "ofxPhysicsRect.h"
 #include "ofxPhysicsScale.h"
 #include "ofxPhysicsWorld.h"
-
-#include <algorithm>
-#include <array>
-#include <box2d/box2d.h>
-#include <cmath>
-#include <gtest/gtest.h>
-#include <limits>
-#include <vector>
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();

@@ -1,8 +1,8 @@
+#include <functional>
+
 #include "PhysicsTestSupport.h"
 #include "QueryCallback.h"
 #include "ofEvents.h"
-
-#include <functional>
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "PhysicsTestSupport.h"
-
 #include <set>
 #include <utility>
+
+#include "PhysicsTestSupport.h"
 
 namespace {
 

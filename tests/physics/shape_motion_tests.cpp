@@ -1,8 +1,8 @@
-#include "PhysicsTestSupport.h"
-
 #include <algorithm>
 #include <functional>
 #include <string>
+
+#include "PhysicsTestSupport.h"
 
 namespace {
 

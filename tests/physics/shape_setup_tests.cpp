@@ -1,8 +1,8 @@
-#include "PhysicsTestSupport.h"
-#include "ofConstants.h"
-
 #include <functional>
 #include <string>
+
+#include "PhysicsTestSupport.h"
+#include "ofConstants.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "PhysicsTestSupport.h"
-
 #include <functional>
 #include <string>
+
+#include "PhysicsTestSupport.h"
 
 namespace {
 

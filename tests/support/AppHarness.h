@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "ofAppRunner.h"
@@ -27,7 +26,7 @@ inline ofAppGLFWWindow& testWindow() {
 
 // The real testApp in the real frame loop, set up and then driven a frame at a time.
 class AppHarness {
-public:
+  public:
     AppHarness() : app(std::make_shared<testApp>()), loop(testWindow(), app) {
         ofSetVerticalSync(false); // frames as fast as the test wants them
         loop.setup();

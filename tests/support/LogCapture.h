@@ -9,7 +9,7 @@
 // Sends the toolkit's log lines to memory for the life of the object, and restores the console
 // streams and the log level afterwards.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(ofLogLevel level = OF_LOG_VERBOSE) : previousLevel(ofGetLogLevel()) {
         out = open_memstream(&outData, &outSize);
         err = open_memstream(&errData, &errSize);
@@ -51,7 +51,7 @@ public:
         return n;
     }
 
-private:
+  private:
     ofLogLevel previousLevel;
     FILE* out;
     FILE* err;

@@ -1,11 +1,11 @@
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
 #include "ofEvents.h"
-
-#include <functional>
-#include <gtest/gtest.h>
-#include <string>
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ofConstants.h"
-#include "ofEvent.h"
-
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "ofConstants.h"
+#include "ofEvent.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "LogCapture.h"
-#include "ofLog.h"
-
 #include <gtest/gtest.h>
 #include <string>
+
+#include "LogCapture.h"
+#include "ofLog.h"
 
 namespace {
 

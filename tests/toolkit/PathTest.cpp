@@ -1,10 +1,10 @@
-#include "ofPath.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
+
+#include "ofPath.h"
 
 namespace {
 

@@ -1,11 +1,3 @@
-#include "LogCapture.h"
-#include "ofBitmapFont.h"
-#include "ofGLRenderer.h"
-#include "ofGraphics.h"
-#include "ofMesh.h"
-#include "ofPath.h"
-#include "ofVboMesh.h"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -13,6 +5,14 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "LogCapture.h"
+#include "ofBitmapFont.h"
+#include "ofGLRenderer.h"
+#include "ofGraphics.h"
+#include "ofMesh.h"
+#include "ofPath.h"
+#include "ofVboMesh.h"
 
 namespace {
 

@@ -1,6 +1,3 @@
-#include "ofFpsCounter.h"
-#include "ofUtils.h"
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -8,6 +5,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "ofFpsCounter.h"
+#include "ofUtils.h"
 
 namespace {
 

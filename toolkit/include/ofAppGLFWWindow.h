@@ -8,8 +8,8 @@ struct GLFWwindow;
 struct GLFWmonitor;
 
 struct ofWindowSettings {
-    int width = 1024;  // window pixels
-    int height = 768;  // window pixels
+    int width = 1024; // window pixels
+    int height = 768; // window pixels
     ofWindowMode windowMode = OF_WINDOW;
     bool visible = true; // tests draw into hidden windows
     std::string title = "sandbox";
@@ -18,7 +18,7 @@ struct ofWindowSettings {
 // The one window, its OpenGL 2.1 context and its input, on GLFW. Input arrives through
 // ofNotify... while pollEvents runs.
 class ofAppGLFWWindow {
-public:
+  public:
     ofAppGLFWWindow() = default;
     ~ofAppGLFWWindow();
     ofAppGLFWWindow(const ofAppGLFWWindow&) = delete;
@@ -43,7 +43,7 @@ public:
     void toggleFullscreen() { setFullscreen(!fullscreen); }
     bool isFullscreen() const { return fullscreen; }
 
-private:
+  private:
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void onChar(GLFWwindow* w, unsigned int codepoint);
     static void onCursorPos(GLFWwindow* w, double x, double y);
@@ -58,6 +58,6 @@ private:
     double cursorX = 0, cursorY = 0; // the last cursor position, carried by presses and releases
     int buttonsDown = 0;             // bit per button; a move with any down is a drag
     int lastButton = 0;
-    int pendingKey = -1;             // the key whose character the next char callback brings
-    int keyChars[512] = {};          // the character each held key typed, for its release
+    int pendingKey = -1;    // the key whose character the next char callback brings
+    int keyChars[512] = {}; // the character each held key typed, for its release
 };

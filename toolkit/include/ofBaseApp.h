@@ -6,7 +6,7 @@
 // delivers input between frames through the on... entry points, which it registers with
 // ofEvents() at order OF_EVENT_ORDER_APP.
 class ofBaseApp {
-public:
+  public:
     virtual ~ofBaseApp() = default;
 
     virtual void setup() {}

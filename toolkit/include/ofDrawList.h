@@ -25,7 +25,7 @@ enum class ofPrimitive { points, lines, triangles };
 // without a window. It holds one kind of primitive at a time; the renderer submits it and starts
 // over when the kind changes.
 class ofDrawList {
-public:
+  public:
     ofPrimitive getPrimitive() const { return primitive; }
     void setPrimitive(ofPrimitive p) { primitive = p; }
     bool empty() const { return indices.empty(); }
@@ -48,7 +48,7 @@ public:
     std::vector<ofDrawVertex> vertices;
     std::vector<uint32_t> indices;
 
-private:
+  private:
     uint32_t addVertex(const ofMatrix4x4& m, float x, float y, uint32_t color);
 
     ofPrimitive primitive = ofPrimitive::triangles;

@@ -8,11 +8,9 @@
 // An event with ordered listeners. Lower orders are called first, equal orders in the order they
 // were added. A listener is an object and one of its methods; adding the same pair again first
 // drops the earlier registration, so nothing is ever called twice for one notification.
-template <typename Args>
-class ofEvent {
-public:
-    template <class Listener>
-    void add(Listener* object, void (Listener::*method)(Args&), int order) {
+template <typename Args> class ofEvent {
+  public:
+    template <class Listener> void add(Listener* object, void (Listener::*method)(Args&), int order) {
         Entry entry{object, methodKey(method), order, [object, method](Args& args) { (object->*method)(args); }};
         drop(entry.object, entry.method);
         auto at = listeners.begin();
@@ -20,8 +18,7 @@ public:
         listeners.insert(at, std::move(entry));
     }
 
-    template <class Listener>
-    void remove(Listener* object, void (Listener::*method)(Args&)) {
+    template <class Listener> void remove(Listener* object, void (Listener::*method)(Args&)) {
         drop(object, methodKey(method));
     }
 
@@ -36,13 +33,12 @@ public:
 
     size_t size() const { return listeners.size(); }
 
-private:
+  private:
     // A member-function pointer identifies the method; its bytes are compared, since such
     // pointers have no ordering and differ in size between class kinds.
     using MethodKey = std::array<unsigned char, 32>;
 
-    template <typename Method>
-    static MethodKey methodKey(Method method) {
+    template <typename Method> static MethodKey methodKey(Method method) {
         static_assert(sizeof(Method) <= sizeof(MethodKey), "member pointer too large");
         MethodKey key{};
         std::memcpy(key.data(), &method, sizeof(Method));

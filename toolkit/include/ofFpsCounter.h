@@ -4,10 +4,10 @@
 
 // Frames per second over the last two seconds.
 class ofFpsCounter {
-public:
+  public:
     void tick(double nowSeconds);
     float getFps() const;
 
-private:
+  private:
     std::deque<double> times; // frame times within the window, oldest first
 };

@@ -26,7 +26,7 @@ struct ofFramePixels {
 // change of primitive, blending or line width, a clear, a read-back). Without a GL context the
 // batch is built all the same and simply dropped, so drawing code can be tested headless.
 class ofGLRenderer {
-public:
+  public:
     ofGLRenderer();
     ~ofGLRenderer();
 
@@ -37,9 +37,9 @@ public:
 
     // Per frame, by the frame loop: viewport from the framebuffer, coordinates in window pixels.
     void setupScreen(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight);
-    void clear();       // to the background colour; drops what was drawn so far
-    void flush();       // submits the batch
-    void finish();      // flush, then waits for the card (benchmarks)
+    void clear();               // to the background colour; drops what was drawn so far
+    void flush();               // submits the batch
+    void finish();              // flush, then waits for the card (benchmarks)
     ofFramePixels readPixels(); // flush, then reads the back buffer
 
     // Style.
@@ -75,7 +75,7 @@ public:
     const ofDrawList& getDrawList() const { return batch; }
     int getSubmitCount() const { return submitCount; }
 
-private:
+  private:
     void prepare(ofPrimitive primitive);
     void submit();
     void applyBlending(bool on);
@@ -89,14 +89,14 @@ private:
 
     std::vector<ofVec2f> unitCircle; // the rim at radius 1 for style.circleResolution
     ofDrawList batch;
-    bool batchBlending = true;  // the blending the batch was drawn under
-    float batchLineWidth = 1;   // the line width the batch was drawn under
+    bool batchBlending = true; // the blending the batch was drawn under
+    float batchLineWidth = 1;  // the line width the batch was drawn under
 
     bool contextAttached = false;
-    float halfPixel = 0.5f;     // half a framebuffer pixel, in window pixels
-    bool appliedBlending = false;    // GL state as last set, so unchanged state is not set again
+    float halfPixel = 0.5f;       // half a framebuffer pixel, in window pixels
+    bool appliedBlending = false; // GL state as last set, so unchanged state is not set again
     float appliedLineWidth = 1;
-    int submitCount = 0;        // draws sent to GL since start, for tests and benchmarks
+    int submitCount = 0; // draws sent to GL since start, for tests and benchmarks
 };
 
 const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer();

@@ -12,7 +12,7 @@ using ofIndexType = uint32_t;
 // Triangles as vertices and indices, in the caller's units (pixels for drawing). Without indices
 // the vertices are taken three at a time.
 class ofMesh {
-public:
+  public:
     virtual ~ofMesh() = default;
 
     void clear();
@@ -28,7 +28,7 @@ public:
     void draw() const { draw(OF_MESH_FILL); }
     virtual void draw(ofPolyRenderMode mode) const;
 
-protected:
+  protected:
     virtual void changed() {} // after every change of the vertices or indices
 
     std::vector<ofVec3f> vertices;

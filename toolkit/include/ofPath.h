@@ -7,16 +7,16 @@
 
 // Outlines made of straight segments, filled with the odd winding rule when tessellated.
 class ofPath {
-public:
+  public:
     void moveTo(const ofPoint& p); // starts a new outline
     void lineTo(const ofPoint& p);
-    void close();                  // closes the current outline
+    void close(); // closes the current outline
     void clear();
 
     // The filled outlines as triangles, computed on first use after a change.
     const ofMesh& getTessellation() const;
 
-private:
+  private:
     std::vector<std::vector<ofPoint>> outlines;
     mutable ofMesh tessellation;
     mutable bool tessellated = false;

@@ -7,7 +7,7 @@
 // Small meshes are cheaper to batch with the other geometry of the frame than to draw with a
 // call of their own, so the renderer may draw them without ever filling a buffer.
 class ofVboMesh : public ofMesh {
-public:
+  public:
     ofVboMesh() = default;
     ofVboMesh(const ofVboMesh& other);
     ofVboMesh& operator=(const ofVboMesh& other);
@@ -27,7 +27,7 @@ public:
     bool uploaded = false;         // false when the vertices changed since the last upload
     int uploadCount = 0;           // how many times the buffers were filled
 
-private:
+  private:
     void changed() override { uploaded = false; }
     void releaseBuffers();
 

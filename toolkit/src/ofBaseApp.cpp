@@ -4,8 +4,7 @@
 
 namespace {
 // The entry points and the events they listen to, registered and removed as one list.
-template <typename F>
-void forEachEntryPoint(F&& f) {
+template <typename F> void forEachEntryPoint(F&& f) {
     ofCoreEvents& e = ofEvents();
     f(e.keyPressed, &ofBaseApp::onKeyPressed);
     f(e.keyReleased, &ofBaseApp::onKeyReleased);

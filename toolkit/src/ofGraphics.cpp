@@ -31,9 +31,7 @@ void ofPopMatrix() { renderer().popMatrix(); }
 void ofTranslate(float x, float y, float z) { renderer().translate(x, y, z); }
 void ofTranslate(const ofPoint& p) { renderer().translate(p.x, p.y, p.z); }
 void ofRotate(float degrees) { renderer().rotate(degrees, 0, 0, 1); }
-void ofRotate(float degrees, float axisX, float axisY, float axisZ) {
-    renderer().rotate(degrees, axisX, axisY, axisZ);
-}
+void ofRotate(float degrees, float axisX, float axisY, float axisZ) { renderer().rotate(degrees, axisX, axisY, axisZ); }
 
 void ofCircle(float x, float y, float radius) { renderer().drawCircle(x, y, radius); }
 void ofCircle(const ofPoint& center, float radius) { renderer().drawCircle(center.x, center.y, radius); }

@@ -31,8 +31,8 @@ void ofSetLogStreams(FILE* output, FILE* error) {
 
 void ofLog(ofLogLevel level, const char* format, ...) {
     if (level < threshold || level >= OF_LOG_SILENT) return;
-    FILE* stream = level >= OF_LOG_ERROR ? (errorStream ? errorStream : stderr)
-                                         : (outputStream ? outputStream : stdout);
+    FILE* stream =
+        level >= OF_LOG_ERROR ? (errorStream ? errorStream : stderr) : (outputStream ? outputStream : stdout);
     va_list args;
     va_start(args, format);
     char buffer[1024];

@@ -1,11 +1,10 @@
 #include "ofUtils.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <unistd.h>
 
 namespace {
 std::mt19937& generator() {

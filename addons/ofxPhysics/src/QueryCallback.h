@@ -4,7 +4,7 @@
 
 // Finds the first fixture of a dynamic body that contains a point, for grabbing with the mouse.
 class QueryCallback : public b2QueryCallback {
-public:
+  public:
     explicit QueryCallback(const b2Vec2& point) : point(point) {}
     ~QueryCallback() override = default;
 

@@ -4,7 +4,7 @@
 
 // A round body: one circle fixture, placed and sized in pixels, drawn where the body is.
 class ofxPhysicsCircle final : public ofxPhysicsShape {
-public:
+  public:
     ofxPhysicsCircle() = default;
 
     // Creates the body centred on (x, y) pixels with a radius in pixels, from the material set

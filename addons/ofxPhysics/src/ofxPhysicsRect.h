@@ -6,7 +6,7 @@
 // A box body: one box fixture, centred on a point and sized in pixels, drawn filled from an
 // outline mesh built once at setup.
 class ofxPhysicsRect final : public ofxPhysicsShape {
-public:
+  public:
     ofxPhysicsRect() = default;
 
     // Creates the body centred on (x, y) pixels, w by h pixels, from the material set before.

@@ -20,9 +20,7 @@ void refuse(const char* operation) {
 }
 } // namespace
 
-ofxPhysicsShape::ofxPhysicsShape() : body(nullptr), density(0), bounce(0), friction(0) {
-    bodyDef.allowSleep = true;
-}
+ofxPhysicsShape::ofxPhysicsShape() : body(nullptr), density(0), bounce(0), friction(0) { bodyDef.allowSleep = true; }
 
 ofxPhysicsShape::~ofxPhysicsShape() {
     ofLog(OF_LOG_VERBOSE, "~ofxPhysicsShape(%p)\n", static_cast<void*>(body));

@@ -9,7 +9,7 @@
 // in screen pixels; velocities, forces and impulses go to Box2D as given, in metres, seconds and
 // newtons. The destructor is not virtual: a shape is always destroyed through its own class.
 class ofxPhysicsShape {
-public:
+  public:
     ofxPhysicsShape();
     ~ofxPhysicsShape(); // removes the body, if any, from its world, which must still exist
     // A shape owns its body, so copies would remove it twice.
@@ -27,15 +27,15 @@ public:
     virtual void setFilterData(b2Filter filter); // on every fixture of the body
     // Gravity scale 0 (false) or 1 (true), on the body and on bodyDef for bodies made from it later.
     virtual void enableGravity(bool enabled);
-    virtual void setFixedRotation(bool fixed);          // bodyDef only: bodies made from it later
-    virtual void setRotationFriction(float friction);   // bodyDef's angular damping, likewise
+    virtual void setFixedRotation(bool fixed);        // bodyDef only: bodies made from it later
+    virtual void setRotationFriction(float friction); // bodyDef's angular damping, likewise
 
     // Moves the body to a point in pixels, with angle 0 and at rest; spin is kept.
     virtual void setPosition(float x, float y);
     virtual void setPosition(ofVec2f p);
     virtual void setVelocity(float vx, float vy); // m/s
     virtual void setVelocity(ofVec2f v);
-    virtual void setDamping(float k);             // multiplies the velocity once
+    virtual void setDamping(float k); // multiplies the velocity once
     virtual void setDamping(float kx, float ky);
     virtual void addForce(ofVec2f force, float scale); // N, at the body origin
     // point in pixels, impulse in N·s, applied at that point.
@@ -44,12 +44,12 @@ public:
     // mass, while its origin is closer than radius pixels to it.
     virtual void addRepulsionForce(ofVec2f point, float radius, float amount);
 
-    virtual void destroy(); // removes the body; the shape can be set up again
+    virtual void destroy();  // removes the body; the shape can be set up again
     virtual void update() {} // hook for subclasses
     virtual void draw() {}
 
     bool isBody() const { return body != nullptr; }
-    b2World* getWorld();   // the body's world, or null
+    b2World* getWorld(); // the body's world, or null
     bool isSleeping();
     ofVec2f getPosition(); // the centre of mass in pixels; (0, 0) without a body
     float getRotation();   // degrees, not wrapped; 0 without a body

@@ -102,9 +102,9 @@ void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
     const float right = left + w / kPixelsPerMetre;
     const float bottom = top + h / kPixelsPerMetre;
     const b2Vec2 edges[4][2] = {
-        {{right, top}, {right, bottom}}, // right
-        {{left, top}, {left, bottom}},   // left
-        {{left, top}, {right, top}},     // top
+        {{right, top}, {right, bottom}},   // right
+        {{left, top}, {left, bottom}},     // left
+        {{left, top}, {right, top}},       // top
         {{left, bottom}, {right, bottom}}, // bottom
     };
     for (const auto& edge : edges) {

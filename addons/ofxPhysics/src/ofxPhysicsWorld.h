@@ -9,7 +9,7 @@
 // walls, counts bodies and joints, and lets the mouse grab dynamic bodies. Positions given to it
 // are in screen pixels; the world itself is in metres (see ofxPhysicsScale.h).
 class ofxPhysicsWorld {
-public:
+  public:
     ofxPhysicsWorld(); // no world until init
     // Removes the mouse listeners, destroys the grab anchor, every body and joint left, and the
     // world. Shapes that own bodies in this world must be destroyed before it.
@@ -20,10 +20,10 @@ public:
     // Creates the world, replacing any earlier one, with gravity (0, 5) m/s², 30 steps a second,
     // 40 velocity and 20 position iterations and sleeping allowed.
     void init();
-    void setGravity(float x, float y); // m/s², unscaled; wakes every sleeping body
-    void setFPS(float fps);            // steps per second, positive; reset to 30 by init
+    void setGravity(float x, float y);                     // m/s², unscaled; wakes every sleeping body
+    void setFPS(float fps);                                // steps per second, positive; reset to 30 by init
     void createBounds(float x, float y, float w, float h); // pixels; replaces the walls
-    void registerGrabbing();           // mouse listeners at order 200, after the app's
+    void registerGrabbing();                               // mouse listeners at order 200, after the app's
 
     void update();     // one step of 1 / fps seconds
     void drawGround(); // the walls as purple lines; leaves fill off and that colour set
@@ -55,15 +55,15 @@ public:
     b2Body* grabAnchor;          // owned by the world; static side of every grab joint, made on the first grab
     b2Body* groundBody;          // owned by the world; the static body carrying the four walls
 
-private:
+  private:
     // Box2D destroys a body's joints with the body; this forgets grabJoint when that happens.
     class JointWatcher : public b2DestructionListener {
-    public:
+      public:
         explicit JointWatcher(ofxPhysicsWorld& owner) : owner(owner) {}
         void SayGoodbye(b2Joint* joint) override;
         void SayGoodbye(b2Fixture*) override {}
 
-    private:
+      private:
         ofxPhysicsWorld& owner;
     };
 

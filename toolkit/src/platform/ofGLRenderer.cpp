@@ -2,7 +2,6 @@
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -358,8 +357,7 @@ void ofGLRenderer::submit() {
     glVertexPointer(2, GL_FLOAT, sizeof(ofDrawVertex), &v->x);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ofDrawVertex), &v->color);
     glTexCoordPointer(3, GL_FLOAT, sizeof(ofDrawVertex), &v->u);
-    glDrawElements(glMode(batch.getPrimitive()), GLsizei(batch.indices.size()), GL_UNSIGNED_INT,
-                   batch.indices.data());
+    glDrawElements(glMode(batch.getPrimitive()), GLsizei(batch.indices.size()), GL_UNSIGNED_INT, batch.indices.data());
     if (thin) glLoadIdentity();
     ++submitCount;
 }

@@ -1,7 +1,6 @@
 #include "ofTessellator.h"
 
 #include <GL/glu.h>
-
 #include <array>
 #include <deque>
 #include <unordered_map>
@@ -31,7 +30,7 @@ void GLAPIENTRY onVertex(void* vertex, void* data) {
     state->mesh.addIndex(at->second);
 }
 
-void GLAPIENTRY onCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+void GLAPIENTRY onCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
     auto* state = static_cast<TessState*>(data);
     state->combined.push_back({coords[0], coords[1], coords[2]});
     *out = state->combined.back().data();

@@ -302,11 +302,11 @@ void ofGLRenderer::draw(const ofVboMesh& constMesh, ofPolyRenderMode mode) {
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    GLint indexBytes = 0;
-    glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &indexBytes);
+    // The buffers hold the mesh as it is now, or it would have been uploaded again above.
+    const size_t indexCount = mesh.getIndices().empty() ? mesh.getNumVertices() : mesh.getNumIndices();
     const GLenum glPrimitive = mode == OF_MESH_POINTS ? GL_POINTS : GL_TRIANGLES;
     if (mode == OF_MESH_WIREFRAME) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glDrawElements(glPrimitive, GLsizei(indexBytes / GLint(sizeof(ofIndexType))), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(glPrimitive, GLsizei(indexCount), GL_UNSIGNED_INT, nullptr);
     if (mode == OF_MESH_WIREFRAME) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -191,7 +191,8 @@ void ofGLRenderer::setCircleResolution(int segments) {
     }
     style.circleResolution = segments;
     if (unitCircle.size() == size_t(segments)) return;
-    // The one place a circle costs trigonometry: once per change of resolution.
+    // Outlines walk this rim; filled circles leave the polygon to the fragment stage. Either way the
+    // trigonometry is paid once per change of resolution, not per circle.
     unitCircle.resize(size_t(segments));
     for (int i = 0; i < segments; ++i) {
         const double a = 2.0 * M_PI * i / segments;

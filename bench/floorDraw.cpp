@@ -23,19 +23,7 @@ void FloorDraw::upload(const std::vector<FloorVertex>& vertices, const std::vect
     indexCount = indices.size();
 }
 
-void FloorDraw::draw(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight,
-                     const ofColor& background) {
-    // Same viewport and projection as the renderer's setupScreen; blending stays as the renderer
-    // left it, so both draws blend alike and its cached state stays true.
-    glViewport(0, 0, framebufferWidth, framebufferHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, windowWidth, windowHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(background.r / 255.f, background.g / 255.f, background.b / 255.f, background.a / 255.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
+void FloorDraw::draw() {
     // Fixed function and exactly two arrays, whatever program and arrays the renderer keeps
     // enabled; its own state comes back afterwards, so its caches stay true.
     GLint program = 0;

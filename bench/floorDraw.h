@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ofColor.h"
-
 // One vertex of the floor: window pixels and an RGBA colour packed as the renderer packs it.
 struct FloorVertex {
     float x;
@@ -23,9 +21,9 @@ class FloorDraw {
     FloorDraw& operator=(const FloorDraw&) = delete;
 
     void upload(const std::vector<FloorVertex>& vertices, const std::vector<uint32_t>& indices);
-    // Clears to the background, draws the triangles under the renderer's projection, waits for the card.
-    void draw(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight,
-              const ofColor& background);
+    // Draws the triangles under the projection the renderer's setupScreen left, then waits for the
+    // card; the caller sets up and clears the screen through the renderer, as the app's draw does.
+    void draw();
     size_t triangles() const { return indexCount / 3; }
 
   private:

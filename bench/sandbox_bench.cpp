@@ -210,7 +210,8 @@ int runOne(int n, bool visible) {
             // triangle count, which is what the floor is about, does not change at all.
             FloorDraw floor;
             buildFloor(*app, floor);
-            floor.draw(winW, winH, fbW, fbH, renderer.getBackgroundColor()); // the first use uploads; untimed
+            renderer.setupScreen(winW, winH, fbW, fbH);
+            floor.draw(); // the first draw from fresh buffers; untimed
 
             auto timeUpdate = [&] {
                 const Clock::time_point t = Clock::now();
@@ -234,7 +235,9 @@ int runOne(int n, bool visible) {
             };
             auto timeFloor = [&] {
                 const Clock::time_point t = Clock::now();
-                floor.draw(winW, winH, fbW, fbH, renderer.getBackgroundColor());
+                renderer.setupScreen(winW, winH, fbW, fbH);
+                renderer.clear();
+                floor.draw();
                 floorTimes.push_back(msSince(t));
             };
 

@@ -8,7 +8,6 @@
 #include "ofxPhysicsScale.h"
 
 namespace {
-constexpr const char* kNeedWorld = "ofxPhysicsWorld:: - Need a world, call init first! -";
 constexpr int kGrabListenerOrder = 200;
 
 ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
@@ -19,11 +18,10 @@ bool finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
 ofxPhysicsWorld::ofxPhysicsWorld() : world(nullptr), grabJoint(nullptr), grabAnchor(nullptr), groundBody(nullptr) {}
 
 ofxPhysicsWorld::~ofxPhysicsWorld() {
-    if (grabbingRegistered) {
-        ofRemoveListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed);
-        ofRemoveListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged);
-        ofRemoveListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased);
-    }
+    // Removing a listener that was never added changes nothing.
+    ofRemoveListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed);
+    ofRemoveListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged);
+    ofRemoveListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased);
     if (!world) return;
     if (grabAnchor) world->DestroyBody(grabAnchor);
     grabAnchor = nullptr;
@@ -59,10 +57,7 @@ void ofxPhysicsWorld::init() {
 }
 
 void ofxPhysicsWorld::setGravity(float x, float y) {
-    if (!world) {
-        ofLog(OF_LOG_WARNING, "%s", kNeedWorld);
-        return;
-    }
+    if (!hasWorld()) return;
     if (!finite(x, y)) {
         ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setGravity: (%f, %f) is not finite, gravity unchanged -", double(x),
               double(y));
@@ -83,10 +78,7 @@ void ofxPhysicsWorld::setFPS(float newFps) {
 }
 
 void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
-    if (!world) {
-        ofLog(OF_LOG_WARNING, "%s", kNeedWorld);
-        return;
-    }
+    if (!hasWorld()) return;
     if (!finite(x, y) || !finite(w, h)) {
         ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - createBounds: (%f, %f, %f, %f) is not finite, walls unchanged -",
               double(x), double(y), double(w), double(h));
@@ -118,14 +110,10 @@ void ofxPhysicsWorld::registerGrabbing() {
     ofAddListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed, kGrabListenerOrder);
     ofAddListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged, kGrabListenerOrder);
     ofAddListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased, kGrabListenerOrder);
-    grabbingRegistered = true;
 }
 
 void ofxPhysicsWorld::update() {
-    if (!world) {
-        ofLog(OF_LOG_WARNING, "%s", kNeedWorld);
-        return;
-    }
+    if (!hasWorld()) return;
     world->Step(1.0f / fps, velocityIterations, positionIterations);
 }
 
@@ -140,25 +128,24 @@ void ofxPhysicsWorld::drawGround() {
     }
 }
 
+bool ofxPhysicsWorld::hasWorld() {
+    if (!world) ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - Need a world, call init first! -");
+    return world != nullptr;
+}
+
 int ofxPhysicsWorld::getBodyCount() { return world ? world->GetBodyCount() : 0; }
 int ofxPhysicsWorld::getJointCount() { return world ? world->GetJointCount() : 0; }
 b2World* ofxPhysicsWorld::getWorld() { return world; }
 
 void ofxPhysicsWorld::wakeupShapes() {
-    if (!world) {
-        ofLog(OF_LOG_WARNING, "%s", kNeedWorld);
-        return;
-    }
+    if (!hasWorld()) return;
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
         if (!body->IsAwake()) body->SetAwake(true);
     }
 }
 
 void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
-    if (!world) {
-        ofLog(OF_LOG_WARNING, "%s", kNeedWorld);
-        return;
-    }
+    if (!hasWorld()) return;
     if (!grabbingEnabled) return;
     const b2Vec2 p(x / kPixelsPerMetre, y / kPixelsPerMetre);
     if (grabJoint) return; // one body at a time
@@ -194,10 +181,7 @@ void ofxPhysicsWorld::grabShapeDragged(float x, float y, int) {
 
 void ofxPhysicsWorld::grabShapeUp(float, float, int) {
     if (!grabJoint || !grabbingEnabled) return;
-    if (!world) {
-        ofLog(OF_LOG_WARNING, "%s", kNeedWorld);
-        return;
-    }
+    if (!hasWorld()) return;
     world->DestroyJoint(grabJoint);
     grabJoint = nullptr;
 }

@@ -56,6 +56,8 @@ class ofxPhysicsWorld {
     b2Body* groundBody;          // owned by the world; the static body carrying the four walls
 
   private:
+    bool hasWorld(); // logs the warning when there is none
+
     // Box2D destroys a body's joints with the body; this forgets grabJoint when that happens.
     class JointWatcher : public b2DestructionListener {
       public:
@@ -68,5 +70,4 @@ class ofxPhysicsWorld {
     };
 
     JointWatcher jointWatcher{*this};
-    bool grabbingRegistered = false;
 };

@@ -28,8 +28,11 @@ TEST_F(PhysicsTest, CircleIsPlacedAndSizedInPixels) {
 }
 
 struct BoxSize {
+    const char* name;
     float w, h;
 };
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const BoxSize& size, std::ostream* os) { *os << size.name; }
 
 class BoxGeometry : public PhysicsTest, public ::testing::WithParamInterface<BoxSize> {};
 
@@ -84,7 +87,10 @@ TEST_P(BoxGeometry, BodyAndMeshMatchTheSizeInPixels) {
     EXPECT_EQ(box.mesh.getUsage(), 0x88E4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BoxGeometry, ::testing::Values(BoxSize{12, 6}, BoxSize{5, 3}, BoxSize{1.5f, 200}));
+INSTANTIATE_TEST_SUITE_P(Sizes, BoxGeometry,
+                         ::testing::Values(BoxSize{"wide_12x6", 12, 6}, BoxSize{"small_5x3", 5, 3},
+                                           BoxSize{"sliver_1_5x200", 1.5f, 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Material, for both kinds of shape -----------------------------------------------------
 

@@ -210,6 +210,7 @@ struct StepCase {
     float fps; // 0: keep what init set
     float expectedFps;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class PhysicsWorldStep : public ::testing::TestWithParam<StepCase> {};
 
@@ -246,8 +247,8 @@ TEST_P(PhysicsWorldStep, OneUpdateIsOneStepOfOneOverFps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, PhysicsWorldStep,
-                         ::testing::Values(StepCase{"default", 0, 30}, StepCase{"sixty", 60, 60},
-                                           StepCase{"slow", 4, 4}),
+                         ::testing::Values(StepCase{"default_fps_30", 0, 30}, StepCase{"fps_60", 60, 60},
+                                           StepCase{"fps_4", 4, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsWorldSetFPS, RefusesRatesThatAreNotPositiveAndFinite) {

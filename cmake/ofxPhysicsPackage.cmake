@@ -1,0 +1,57 @@
+# The toolkit and the physics addon as a package for other projects: aliases for the
+# add_subdirectory route, and install rules that put the two static libraries, their public
+# headers and a CMake package config in a prefix for find_package(ofxPhysics).
+
+# The names other projects link, the same whichever way they got this tree.
+add_library(ofxPhysics::toolkit ALIAS toolkit)
+add_library(ofxPhysics::ofxPhysics ALIAS ofxPhysics)
+# A bare libtoolkit.a in a shared prefix would say nothing about whose it is.
+set_target_properties(toolkit PROPERTIES OUTPUT_NAME ofxPhysicsToolkit)
+
+# On when this tree is the top project; a project that adds it with add_subdirectory installs
+# its own things.
+if(CMAKE_SOURCE_DIR STREQUAL PROJECT_SOURCE_DIR)
+  set(ofxPhysicsInstallDefault ON)
+else()
+  set(ofxPhysicsInstallDefault OFF)
+endif()
+option(SANDBOX_INSTALL "Install rules for the toolkit and the physics addon" ${ofxPhysicsInstallDefault})
+if(NOT SANDBOX_INSTALL)
+  return()
+endif()
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+# Headers go under include/ofxPhysics/ so names like ofMain.h cannot meet another library's.
+set(ofxPhysicsIncludeDir ${CMAKE_INSTALL_INCLUDEDIR}/ofxPhysics)
+set(ofxPhysicsConfigDir ${CMAKE_INSTALL_LIBDIR}/cmake/ofxPhysics)
+
+install(TARGETS toolkit EXPORT ofxPhysicsTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        INCLUDES DESTINATION ${ofxPhysicsIncludeDir}/toolkit)
+install(TARGETS ofxPhysics EXPORT ofxPhysicsTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        INCLUDES DESTINATION ${ofxPhysicsIncludeDir})
+
+# The toolkit's interface is its include/ folder; toolkit/src stays inside this tree.
+install(DIRECTORY toolkit/include/ DESTINATION ${ofxPhysicsIncludeDir}/toolkit FILES_MATCHING PATTERN "*.h")
+# The addon's headers, less the world's private query helper.
+install(FILES
+  addons/ofxPhysics/src/ofxPhysicsCircle.h
+  addons/ofxPhysics/src/ofxPhysicsRect.h
+  addons/ofxPhysics/src/ofxPhysicsScale.h
+  addons/ofxPhysics/src/ofxPhysicsShape.h
+  addons/ofxPhysics/src/ofxPhysicsWorld.h
+  DESTINATION ${ofxPhysicsIncludeDir})
+
+install(EXPORT ofxPhysicsTargets NAMESPACE ofxPhysics:: DESTINATION ${ofxPhysicsConfigDir})
+configure_package_config_file(cmake/ofxPhysicsConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysicsConfig.cmake
+  INSTALL_DESTINATION ${ofxPhysicsConfigDir})
+# 0.x: a new minor version may change the interface.
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ofxPhysicsConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysicsConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysicsConfigVersion.cmake
+        DESTINATION ${ofxPhysicsConfigDir})

@@ -44,3 +44,10 @@ format:
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Builds and opens the repulsion example (examples/repulsion).
+.PHONY: example
+example: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSANDBOX_EXAMPLES=ON >/dev/null
+	@cmake --build $(BUILD) --target repulsion -j $(JOBS)
+	@$(BUILD)/repulsion

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "ofAppRunner.h"
+#include "ofGLRenderer.h"
+#include "ofMainLoop.h"
+
+// The test process's one window: hidden, 1280 x 720, made on first use.
+inline ofAppGLFWWindow& testWindow() {
+    if (!ofGetWindow()) {
+        ofWindowSettings settings;
+        settings.width = 1280;
+        settings.height = 720;
+        settings.visible = false;
+        settings.title = "sandbox tests";
+        if (!ofCreateWindow(settings)) {
+            ADD_FAILURE() << "no window: these tests need an X display (make test starts Xvfb)";
+            std::abort();
+        }
+    }
+    return *ofGetWindow();
+}
+
+// An app of the toolkit in the real frame loop, set up and then driven a frame at a time.
+template <class App> class AppDriver {
+  public:
+    AppDriver() : app(std::make_shared<App>()), loop(testWindow(), app) {
+        ofSetVerticalSync(false); // frames as fast as the test wants them
+        loop.setup();
+    }
+
+    void frame() { loop.frame(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) loop.frame();
+    }
+    // One frame, with the picture read back before it is swapped away.
+    ofFramePixels frameAndRead() {
+        loop.updateAndDraw();
+        ofFramePixels pixels = ofGetCurrentRenderer()->readPixels();
+        loop.present();
+        return pixels;
+    }
+
+    std::shared_ptr<App> app;
+    ofMainLoop loop;
+};

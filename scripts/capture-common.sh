@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts that make the README's pictures from the real programs; sourced, not run.
 # They never draw on the user's own screen: each re-runs itself on a private Xvfb screen unless
 # its first argument is --use-display.
@@ -22,6 +23,7 @@ capture_setup() {
     exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$script" --on-private-xvfb "$@"
   fi
   [ -n "${DISPLAY:-}" ] || capture_fail "--use-display, but DISPLAY is not set"
+  # shellcheck disable=SC2034  # read by the script that sourced this file
   capture_args=("$@")
   work=$(mktemp -d)
   pid=""

@@ -24,7 +24,8 @@ class ofAppGLFWWindow {
     ofAppGLFWWindow(const ofAppGLFWWindow&) = delete;
     ofAppGLFWWindow& operator=(const ofAppGLFWWindow&) = delete;
 
-    // False, with the reason logged, when there is no display or no suitable context.
+    // False, with the reason logged, when there is no display, no suitable context, or the renderer
+    // cannot draw in it.
     bool setup(const ofWindowSettings& settings);
     void close();
 

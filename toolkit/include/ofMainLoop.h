@@ -30,6 +30,8 @@ class ofMainLoop {
     float getFrameRate() const { return fps.getFps(); }
 
   private:
+    void beginFrame(); // the renderer's, at this window's sizes
+
     ofAppGLFWWindow& window;
     std::shared_ptr<ofBaseApp> app;
     ofFpsCounter fps;

@@ -26,20 +26,21 @@ ofMainLoop::~ofMainLoop() {
     app.reset(); // the app, and whatever it drew with, goes while the context still exists
 }
 
+void ofMainLoop::beginFrame() {
+    ofGetCurrentRenderer()->beginFrame(window.getWidth(), window.getHeight(), window.getFramebufferWidth(),
+                                       window.getFramebufferHeight());
+}
+
 void ofMainLoop::setup() {
-    ofGetCurrentRenderer()->setupScreen(window.getWidth(), window.getHeight(), window.getFramebufferWidth(),
-                                        window.getFramebufferHeight());
+    beginFrame(); // what setup draws lands on a set-up, cleared screen, as in any frame
     app->setup();
 }
 
 void ofMainLoop::updateAndDraw() {
     app->update();
-    ofGLRenderer& renderer = *ofGetCurrentRenderer();
-    renderer.setupScreen(window.getWidth(), window.getHeight(), window.getFramebufferWidth(),
-                         window.getFramebufferHeight());
-    renderer.clear();
+    beginFrame();
     app->draw();
-    renderer.flush();
+    ofGetCurrentRenderer()->flush();
 }
 
 void ofMainLoop::present() {

@@ -73,7 +73,10 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
 
     glfwMakeContextCurrent(window);
     setVerticalSync(true);
-    ofGetCurrentRenderer()->attachContext();
+    if (!ofGetCurrentRenderer()->attachContext()) { // the renderer has said why
+        close();
+        return false;
+    }
     return true;
 }
 

@@ -55,37 +55,63 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source) {
+// What GL said about a shader or program that failed.
+std::string infoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    if (isProgram) {
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    }
+    std::string log(size_t(std::max(length, 1)), '\0');
+    GLsizei written = 0;
+    if (isProgram) {
+        glGetProgramInfoLog(object, GLsizei(log.size()), &written, log.data());
+    } else {
+        glGetShaderInfoLog(object, GLsizei(log.size()), &written, log.data());
+    }
+    log.resize(size_t(written));
+    return log.empty() ? "GL gave no log" : log;
+}
+
+// One stage of the program, or 0 after a fatal line with the stage's name and GL's log.
+GLuint compileStage(GLenum kind, const char* stage, const std::string& source) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = "";
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        ofLog(OF_LOG_ERROR, "ofGLRenderer: shader does not compile: %s", log);
-    }
-    return shader;
+    if (ok) return shader;
+    ofLog(OF_LOG_FATAL_ERROR, "ofGLRenderer: the %s shader does not compile: %s", stage,
+          infoLog(shader, false).c_str());
+    glDeleteShader(shader);
+    return 0;
 }
 
-GLuint buildProgram() {
+// The linked program, or 0 after a fatal line. The stages are freed once linked: the program keeps
+// what it needs of them, and deleting it at detach is then all there is to release.
+GLuint buildProgram(const ofShaderSources& sources) {
+    const GLuint vertex = compileStage(GL_VERTEX_SHADER, "vertex", sources.vertex);
+    const GLuint fragment = vertex ? compileStage(GL_FRAGMENT_SHADER, "fragment", sources.fragment) : 0;
+    if (!vertex || !fragment) {
+        if (vertex) glDeleteShader(vertex);
+        return 0;
+    }
     const GLuint program = glCreateProgram();
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glLinkProgram(program);
+    glDetachShader(program, vertex);
+    glDetachShader(program, fragment);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = "";
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        ofLog(OF_LOG_ERROR, "ofGLRenderer: shader program does not link: %s", log);
-    }
-    return program;
+    if (ok) return program;
+    ofLog(OF_LOG_FATAL_ERROR, "ofGLRenderer: the shader program does not link: %s", infoLog(program, true).c_str());
+    glDeleteProgram(program);
+    return 0;
 }
 
 ofPrimitive primitiveFor(ofPolyRenderMode mode) {
@@ -104,12 +130,16 @@ ofColor ofFramePixels::at(int x, int y) const {
     return {p[0], p[1], p[2], 255};
 }
 
-ofGLRenderer::ofGLRenderer() { setCircleResolution(style.circleResolution); }
+ofGLRenderer::ofGLRenderer() : shaderSources{kVertexShader, kFragmentShader} {
+    setCircleResolution(style.circleResolution);
+}
 ofGLRenderer::~ofGLRenderer() = default;
 
-void ofGLRenderer::attachContext() {
+bool ofGLRenderer::attachContext() {
+    program = buildProgram(shaderSources);
+    if (!program) return false; // without the program circles would come out as squares
     contextAttached = true;
-    glUseProgram(buildProgram());
+    glUseProgram(program);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -117,11 +147,24 @@ void ofGLRenderer::attachContext() {
     appliedBlending = !style.blending; // forces the first applyBlending to set it
     applyBlending(style.blending);
     glLineWidth(appliedLineWidth);
+    return true;
 }
 
 void ofGLRenderer::detachContext() {
     batch.clear();
+    if (contextAttached) {
+        glUseProgram(0);
+        glDeleteProgram(program);
+    }
+    program = 0;
     contextAttached = false;
+}
+
+void ofGLRenderer::setShaderSources(const ofShaderSources& sources) { shaderSources = sources; }
+
+void ofGLRenderer::beginFrame(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight) {
+    setupScreen(windowWidth, windowHeight, framebufferWidth, framebufferHeight);
+    clear();
 }
 
 void ofGLRenderer::setupScreen(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight) {

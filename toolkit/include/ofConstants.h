@@ -6,11 +6,12 @@ enum ofWindowMode {
     OF_FULLSCREEN = 1, // full screen on the primary monitor
 };
 
-// How meshes are drawn; ofMesh::draw() always fills.
+// How meshes are drawn; ofMesh::draw() always fills. The same in the frame's batch and from a
+// mesh's own buffers.
 enum ofPolyRenderMode {
-    OF_MESH_POINTS = 0,
-    OF_MESH_WIREFRAME = 1,
-    OF_MESH_FILL = 2,
+    OF_MESH_POINTS = 0,    // every vertex once, one pixel each, whatever the indices say
+    OF_MESH_WIREFRAME = 1, // the edges of each triangle
+    OF_MESH_FILL = 2,      // the triangles
 };
 
 // Key codes that are not characters. Printable keys arrive as their character's code.

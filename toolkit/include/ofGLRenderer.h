@@ -81,7 +81,7 @@ class ofGLRenderer {
     void drawCircle(float x, float y, float radius);
     void drawLine(const ofVec3f& a, const ofVec3f& b);
     void draw(const ofMesh& mesh, ofPolyRenderMode mode);
-    void draw(const ofVboMesh& mesh, ofPolyRenderMode mode);
+    void draw(const ofVboMesh& mesh, ofPolyRenderMode mode); // batched or from its buffers, see ofVboMesh.h
     void drawString(const std::string& text, float x, float y, float z);
 
     // Frees the buffers of a mesh that is going away.
@@ -92,6 +92,10 @@ class ofGLRenderer {
     int getSubmitCount() const { return submitCount; }
 
   private:
+    // A big ofVboMesh: its buffers filled when the mesh changed since last time, then one draw
+    // from them. Small ones go into the batch like any other mesh.
+    void uploadBuffers(const ofVboMesh& mesh);
+    void drawFromBuffers(const ofVboMesh& mesh, ofPolyRenderMode mode);
     void prepare(ofPrimitive primitive);
     void submit();
     void applyBlending(bool on);

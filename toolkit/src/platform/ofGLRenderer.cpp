@@ -10,9 +10,6 @@
 #include "ofVboMesh.h"
 
 namespace {
-// Meshes up to this many vertices are batched; bigger ones are drawn from their own buffers.
-constexpr size_t kBatchedMeshVertices = 64;
-
 GLenum glMode(ofPrimitive p) {
     switch (p) {
     case ofPrimitive::points: return GL_POINTS;
@@ -308,50 +305,69 @@ void ofGLRenderer::draw(const ofMesh& mesh, ofPolyRenderMode mode) {
     batch.addMesh(matrix, mesh, style.color.packed());
 }
 
-void ofGLRenderer::draw(const ofVboMesh& constMesh, ofPolyRenderMode mode) {
-    if (!contextAttached || constMesh.getNumVertices() <= kBatchedMeshVertices) {
-        draw(static_cast<const ofMesh&>(constMesh), mode);
+void ofGLRenderer::draw(const ofVboMesh& mesh, ofPolyRenderMode mode) {
+    if (!contextAttached || mesh.getNumVertices() <= ofVboMesh::kBatchedVertices) {
+        draw(static_cast<const ofMesh&>(mesh), mode);
         return;
     }
-    // The buffers are the mesh's cache, filled here on first use; drawing does not change the mesh.
-    auto& mesh = const_cast<ofVboMesh&>(constMesh);
-    flush();
-    if (!mesh.uploaded) {
-        if (mesh.vertexBuffer == 0) glGenBuffers(1, &mesh.vertexBuffer);
-        if (mesh.indexBuffer == 0) glGenBuffers(1, &mesh.indexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.getNumVertices() * sizeof(ofVec3f)), mesh.getVertices().data(),
-                     GLenum(mesh.getUsage()));
-        std::vector<ofIndexType> indices = mesh.getIndices();
-        if (indices.empty()) {
-            for (size_t i = 0; i < mesh.getNumVertices(); ++i) indices.push_back(ofIndexType(i));
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(ofIndexType)), indices.data(),
-                     GLenum(mesh.getUsage()));
-        mesh.uploaded = true;
-        ++mesh.uploadCount;
-    }
+    flush(); // what was drawn before the mesh stays under it
+    uploadBuffers(mesh);
+    drawFromBuffers(mesh, mode);
+}
+
+void ofGLRenderer::uploadBuffers(const ofVboMesh& mesh) {
+    if (mesh.uploaded) return;
+    if (mesh.vertexBuffer == 0) glGenBuffers(1, &mesh.vertexBuffer);
+    if (mesh.indexBuffer == 0) glGenBuffers(1, &mesh.indexBuffer);
+    const auto usage = GLenum(mesh.getUsage());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.getNumVertices() * sizeof(ofVec3f)), mesh.getVertices().data(),
+                 usage);
+    // The triangles the batch would draw, so that both paths draw the same mesh the same way.
+    std::vector<ofIndexType> triangles;
+    triangles.reserve(mesh.getIndices().empty() ? mesh.getNumVertices() : mesh.getNumIndices());
+    mesh.forEachTriangle([&](ofIndexType a, ofIndexType b, ofIndexType c) {
+        triangles.insert(triangles.end(), {a, b, c});
+    });
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(ofIndexType)), triangles.data(), usage);
+    // The batch draws from client memory; a buffer left bound would turn its pointers into offsets.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    mesh.uploadedIndices = triangles.size();
+    mesh.uploaded = true;
+    ++mesh.uploadCount;
+}
+
+void ofGLRenderer::drawFromBuffers(const ofVboMesh& mesh, ofPolyRenderMode mode) {
     applyBlending(style.blending);
     applyLineWidth(style.lineWidth);
     GLfloat columnMajor[16];
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) columnMajor[c * 4 + r] = matrix.m[r][c];
     }
-    glLoadMatrixf(columnMajor);
+    glLoadIdentity();
+    // Points and edges light the pixels they name, as in the batch (see submit).
+    if (mode != OF_MESH_FILL) glTranslatef(halfPixel, halfPixel, 0);
+    glMultMatrixf(columnMajor);
+    // One colour for the whole mesh, and no circle to cut: every fragment stays.
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glColor4ub(style.color.r, style.color.g, style.color.b, style.color.a);
-    glTexCoord3f(0, 0, 0); // not a circle: every fragment stays
+    glTexCoord3f(0, 0, 0);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    // The buffers hold the mesh as it is now, or it would have been uploaded again above.
-    const size_t indexCount = mesh.getIndices().empty() ? mesh.getNumVertices() : mesh.getNumIndices();
-    const GLenum glPrimitive = mode == OF_MESH_POINTS ? GL_POINTS : GL_TRIANGLES;
-    if (mode == OF_MESH_WIREFRAME) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glDrawElements(glPrimitive, GLsizei(indexCount), GL_UNSIGNED_INT, nullptr);
-    if (mode == OF_MESH_WIREFRAME) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    const auto triangleIndices = GLsizei(mesh.uploadedIndices);
+    switch (mode) {
+    case OF_MESH_POINTS: glDrawArrays(GL_POINTS, 0, GLsizei(mesh.getNumVertices())); break;
+    case OF_MESH_WIREFRAME:
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glDrawElements(GL_TRIANGLES, triangleIndices, GL_UNSIGNED_INT, nullptr);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        break;
+    case OF_MESH_FILL: glDrawElements(GL_TRIANGLES, triangleIndices, GL_UNSIGNED_INT, nullptr); break;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glEnableClientState(GL_COLOR_ARRAY);

@@ -52,6 +52,7 @@ class ofAppGLFWWindow {
     static void onScroll(GLFWwindow* w, double dx, double dy);
     static void onCursorEnter(GLFWwindow* w, int entered);
     static void onWindowSize(GLFWwindow* w, int width, int height);
+    static void onDrop(GLFWwindow* w, int count, const char** paths);
 
     GLFWwindow* window = nullptr;
     bool fullscreen = false;

@@ -22,7 +22,8 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app);
 class ofMainLoop;
 void ofSetMainLoop(ofMainLoop* loop);
 
-void ofExit(); // ends the frame loop after this frame
+// The running frame loop's end: after this frame. Without a loop there is nothing to end.
+void ofExit();
 bool ofExitRequested();
 void ofClearExitRequest();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 // Window modes for ofSetupOpenGL.
 enum ofWindowMode {
     OF_WINDOW = 0,     // a normal window
@@ -35,6 +37,8 @@ enum {
 
 // Listener order of the application's own handlers; lower orders run first.
 constexpr int OF_EVENT_ORDER_APP = 100;
+// The frame loop's own binding (Escape ends it) listens here, once every other listener has run.
+constexpr int OF_EVENT_ORDER_LAST = INT_MAX;
 
 // OpenGL's GL_STATIC_DRAW, for ofVboMesh::setUsage without including GL.
 constexpr int OF_GL_STATIC_DRAW = 0x88E4;

@@ -5,6 +5,7 @@
 #include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
+#include "ofConstants.h"
 #include "ofGLRenderer.h"
 
 namespace {
@@ -14,12 +15,13 @@ double nowSeconds() {
 } // namespace
 
 ofMainLoop::ofMainLoop(ofAppGLFWWindow& w, std::shared_ptr<ofBaseApp> a) : window(w), app(std::move(a)) {
-    ofClearExitRequest();
     ofSetMainLoop(this);
     ofAddAppListeners(*app);
+    ofAddListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed, OF_EVENT_ORDER_LAST);
 }
 
 ofMainLoop::~ofMainLoop() {
+    ofRemoveListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed);
     ofRemoveAppListeners(*app);
     ofSetMainLoop(nullptr);
     app->exit();
@@ -49,7 +51,11 @@ void ofMainLoop::present() {
     window.pollEvents();
 }
 
-bool ofMainLoop::shouldClose() const { return ofExitRequested() || window.shouldClose(); }
+void ofMainLoop::onKeyPressed(ofKeyEventArgs& args) {
+    if (args.key == OF_KEY_ESC) requestExit();
+}
+
+bool ofMainLoop::shouldClose() const { return exitRequest || window.shouldClose(); }
 
 void ofMainLoop::run() {
     setup();

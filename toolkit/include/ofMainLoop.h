@@ -11,7 +11,8 @@ class ofAppGLFWWindow;
 // The frame loop: setup once, then per frame update, clear to the background, draw, swap, and
 // the input that arrived. It registers the app's handlers at OF_EVENT_ORDER_APP, and its own
 // Escape binding at OF_EVENT_ORDER_LAST, and removes them again when it ends; tests drive it a
-// frame at a time. The window is only used from setup on.
+// frame at a time. Making and ending a loop touch no window, so its listeners can be tested
+// without a display.
 class ofMainLoop {
   public:
     ofMainLoop(ofAppGLFWWindow& window, std::shared_ptr<ofBaseApp> app);

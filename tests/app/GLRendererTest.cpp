@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -101,18 +102,25 @@ class FirstFrameApp : public ofBaseApp {
     }
 };
 
-// The program as main() starts it, with a fragment stage that does not compile.
-TEST(RendererProgramDeathTest, ABrokenProgramEndsTheProgramWithStatusOneBeforeItsFirstFrame) {
+// A program whose renderer cannot build its shaders gets no window, and its app never a frame.
+// ofSetupOpenGL exits 1 on that refusal; here main opens its window with ofCreateWindow, hidden
+// so that nothing shows while other tests look at the screen, and returns ofRunApp's status.
+TEST(RendererProgramDeathTest, ABrokenProgramRefusesTheWindowAndTheAppNeverGetsAFrame) {
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, not a fork of one holding a window
     EXPECT_EXIT(
         {
             ofShaderSources broken = renderer().getShaderSources();
             broken.fragment = kSyntaxError;
             renderer().setShaderSources(broken);
-            ofSetupOpenGL(1280, 720, OF_WINDOW);
-            ofRunApp(std::make_shared<FirstFrameApp>());
+            ofWindowSettings settings;
+            settings.width = 1280;
+            settings.height = 720;
+            settings.visible = false;
+            std::fprintf(stderr, "window %s\n", ofCreateWindow(settings) ? "opened" : "refused");
+            std::exit(ofRunApp(std::make_shared<FirstFrameApp>()));
         },
         ::testing::ExitedWithCode(1),
-        "fatal \\] ofGLRenderer: the fragment shader does not compile: .+fatal \\] ofSetupOpenGL");
+        "fatal \\] ofGLRenderer: the fragment shader does not compile: .+window refused.+fatal \\] ofRunApp: no "
+        "window");
 }
 } // namespace

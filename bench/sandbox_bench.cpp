@@ -226,8 +226,7 @@ int runOne(int n, bool visible) {
             auto timeDraw = [&] {
                 const int submitsBefore = renderer.getSubmitCount();
                 const Clock::time_point t = Clock::now();
-                renderer.setupScreen(winW, winH, fbW, fbH);
-                renderer.clear();
+                renderer.beginFrame(winW, winH, fbW, fbH);
                 app->draw();
                 renderer.finish();
                 draw.push_back(msSince(t));
@@ -235,8 +234,7 @@ int runOne(int n, bool visible) {
             };
             auto timeFloor = [&] {
                 const Clock::time_point t = Clock::now();
-                renderer.setupScreen(winW, winH, fbW, fbH);
-                renderer.clear();
+                renderer.beginFrame(winW, winH, fbW, fbH);
                 floor.draw();
                 floorTimes.push_back(msSince(t));
             };

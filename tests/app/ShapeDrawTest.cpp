@@ -22,9 +22,8 @@ class ShapeDraw : public ::testing::Test {
     }
     ofFramePixels draw(const std::function<void()>& drawing) {
         ofGLRenderer& renderer = *ofGetCurrentRenderer();
-        renderer.setupScreen(1280, 720, 1280, 720);
         renderer.setBackgroundColor({0, 0, 0});
-        renderer.clear();
+        renderer.beginFrame(1280, 720, 1280, 720);
         drawing();
         return renderer.readPixels();
     }

@@ -89,8 +89,7 @@ TEST_F(Spawn, BoxesAreDrawnOverCircles) {
     ofNotifyKeyPressed('c');
     // Drawn as they were made, before a step pushes them apart.
     ofGLRenderer& renderer = *ofGetCurrentRenderer();
-    renderer.setupScreen(1280, 720, 1280, 720);
-    renderer.clear();
+    renderer.beginFrame(1280, 720, 1280, 720);
     harness.app->draw();
     const ofFramePixels pixels = renderer.readPixels();
     EXPECT_EQ(pixels.at(640, 360), kBoxRed);

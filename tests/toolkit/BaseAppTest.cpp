@@ -1,11 +1,14 @@
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
+#include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
 #include "ofEvents.h"
+#include "ofMainLoop.h"
 
 namespace {
 
@@ -28,6 +31,17 @@ class RecordingApp : public ofBaseApp {
     void mouseEntered(int x, int y) override { record("mouseEntered " + ints({x, y})); }
     void mouseExited(int x, int y) override { record("mouseExited " + ints({x, y})); }
     void windowResized(int w, int h) override { record("windowResized " + ints({w, h})); }
+    void dragEvent(ofDragInfo info) override {
+        std::string files;
+        for (const std::string& f : info.files) files += (files.empty() ? "" : "|") + f;
+        record("dragEvent " + files + " at " + std::to_string(info.position.x) + " " + std::to_string(info.position.y));
+    }
+    void gotMessage(ofMessage msg) override { record("gotMessage " + msg.message); }
+    void touchDown(ofTouchEventArgs& t) override { record("touchDown " + touch(t)); }
+    void touchMoved(ofTouchEventArgs& t) override { record("touchMoved " + touch(t)); }
+    void touchUp(ofTouchEventArgs& t) override { record("touchUp " + touch(t)); }
+    void touchDoubleTap(ofTouchEventArgs& t) override { record("touchDoubleTap " + touch(t)); }
+    void touchCancelled(ofTouchEventArgs& t) override { record("touchCancelled " + touch(t)); }
 
   private:
     void record(const std::string& what) {
@@ -40,21 +54,30 @@ class RecordingApp : public ofBaseApp {
         for (int v : values) s += (s.empty() ? "" : " ") + std::to_string(v);
         return s;
     }
+    static std::string touch(const ofTouchEventArgs& t) {
+        return std::to_string(t.id) + " " + std::to_string(t.x) + " " + std::to_string(t.y);
+    }
 };
 
+// What a touch handler records for a touch with these fields.
+std::string touchCall(const char* slot, int id, float x, float y) {
+    return std::string(slot) + " " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+void notifyTouch(ofEvent<ofTouchEventArgs>& event, int id, float x, float y) {
+    ofTouchEventArgs args{id, x, y};
+    event.notify(args);
+}
+
 // The app's entry points go on the global events as the frame loop puts them, and come off again
-// so no later test notifies a dead app.
+// so no later test notifies a dead app. The loop's window is never opened: a loop that has not
+// been set up uses none, so these tests need no display.
 class BaseAppEvents : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ofClearExitRequest();
-        ofAddAppListeners(app);
-    }
-    void TearDown() override {
-        ofRemoveAppListeners(app);
-        ofClearExitRequest();
-    }
-    RecordingApp app;
+    std::shared_ptr<RecordingApp> owned = std::make_shared<RecordingApp>();
+    RecordingApp& app = *owned;
+    ofAppGLFWWindow window;
+    ofMainLoop loop{window, owned};
 };
 
 struct EntryCase {
@@ -81,6 +104,21 @@ TEST_F(BaseAppEvents, EntryPointsPassTheEventOnWithTruncatedPositions) {
         {"key released", [] { ofNotifyKeyReleased(OF_KEY_LEFT); }, "keyReleased " + std::to_string(OF_KEY_LEFT), false,
          0, 0},
         {"resized", [] { ofNotifyWindowResized(800, 600); }, "windowResized 800 600", false, 0, 0},
+        {"files dropped",
+         [] {
+             ofNotifyDragEvent({{"/tmp/a b.txt", "c.png"}, {12.5f, -3.25f}});
+         },
+         "dragEvent /tmp/a b.txt|c.png at " + std::to_string(12.5f) + " " + std::to_string(-3.25f), false, 0, 0},
+        {"message", [] { ofSendMessage("hello there"); }, "gotMessage hello there", false, 0, 0},
+        {"touch down", [] { notifyTouch(ofEvents().touchDown, 3, 1.5f, 2.5f); }, touchCall("touchDown", 3, 1.5f, 2.5f),
+         false, 0, 0},
+        {"touch moved", [] { notifyTouch(ofEvents().touchMoved, 3, 4, 5); }, touchCall("touchMoved", 3, 4, 5), false, 0,
+         0},
+        {"touch up", [] { notifyTouch(ofEvents().touchUp, 3, 4, 5); }, touchCall("touchUp", 3, 4, 5), false, 0, 0},
+        {"double tap", [] { notifyTouch(ofEvents().touchDoubleTap, 0, 7, 8); }, touchCall("touchDoubleTap", 0, 7, 8),
+         false, 0, 0},
+        {"touch cancelled", [] { notifyTouch(ofEvents().touchCancelled, 1, 0, 0); },
+         touchCall("touchCancelled", 1, 0, 0), false, 0, 0},
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,17 +147,38 @@ struct LateKeyListener {
 };
 
 TEST_F(BaseAppEvents, EscapeRequestsExitAfterEveryListenerRan) {
-    LateKeyListener late;
+    LateKeyListener late, latest;
     ofAddListener(ofEvents().keyPressed, &late, &LateKeyListener::onKey, 200);
+    ofAddListener(ofEvents().keyPressed, &latest, &LateKeyListener::onKey, OF_EVENT_ORDER_LAST - 1);
     ofNotifyKeyPressed(OF_KEY_ESC);
     ofRemoveListener(ofEvents().keyPressed, &late, &LateKeyListener::onKey);
+    ofRemoveListener(ofEvents().keyPressed, &latest, &LateKeyListener::onKey);
 
     EXPECT_EQ(app.call, "keyPressed 27");
     EXPECT_TRUE(late.called);
     EXPECT_FALSE(late.exitRequestedDuringCall);
+    EXPECT_TRUE(latest.called);
+    EXPECT_FALSE(latest.exitRequestedDuringCall) << "registered after the loop, and still before its binding";
+    EXPECT_TRUE(loop.shouldClose());
     EXPECT_TRUE(ofExitRequested());
     ofClearExitRequest();
     EXPECT_FALSE(ofExitRequested());
+}
+
+// The loop's Escape binding goes with the loop: a key pressed later must not reach a dead one.
+TEST(FrameLoopListeners, ALoopTakesOffTheListenersItPutOn) {
+    const size_t keyListeners = ofEvents().keyPressed.size();
+    const size_t dropListeners = ofEvents().fileDragEvent.size();
+    {
+        ofAppGLFWWindow window;
+        ofMainLoop loop(window, std::make_shared<ofBaseApp>());
+        EXPECT_EQ(ofEvents().keyPressed.size(), keyListeners + 2) << "the app's and the loop's own";
+        EXPECT_EQ(ofEvents().fileDragEvent.size(), dropListeners + 1);
+    }
+    EXPECT_EQ(ofEvents().keyPressed.size(), keyListeners);
+    EXPECT_EQ(ofEvents().fileDragEvent.size(), dropListeners);
+    ofNotifyKeyPressed(OF_KEY_ESC);
+    EXPECT_FALSE(ofExitRequested()) << "no loop, nothing to end";
 }
 
 TEST_F(BaseAppEvents, OtherKeysDoNotRequestExit) {

@@ -32,8 +32,7 @@ class RendererBatch : public ::testing::Test {
     static const ofDrawList& batch() { return renderer().getDrawList(); }
 
     static void reset() {
-        renderer().setupScreen(1280, 720, 1280, 720);
-        renderer().clear();
+        renderer().beginFrame(1280, 720, 1280, 720);
         ofSetColor(255, 255, 255);
         ofFill();
         ofSetLineWidth(1);

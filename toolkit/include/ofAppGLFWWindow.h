@@ -24,7 +24,8 @@ class ofAppGLFWWindow {
     ofAppGLFWWindow(const ofAppGLFWWindow&) = delete;
     ofAppGLFWWindow& operator=(const ofAppGLFWWindow&) = delete;
 
-    // False, with the reason logged, when there is no display or no suitable context.
+    // False, with the reason logged, when there is no display, no suitable context, or the renderer
+    // cannot draw in it.
     bool setup(const ofWindowSettings& settings);
     void close();
 
@@ -51,6 +52,7 @@ class ofAppGLFWWindow {
     static void onScroll(GLFWwindow* w, double dx, double dy);
     static void onCursorEnter(GLFWwindow* w, int entered);
     static void onWindowSize(GLFWwindow* w, int width, int height);
+    static void onDrop(GLFWwindow* w, int count, const char** paths);
 
     GLFWwindow* window = nullptr;
     bool fullscreen = false;

@@ -7,7 +7,8 @@
 
 class ofBaseApp;
 
-// Opens the window; exits the program with status 1 when no window can be had.
+// Opens the window; exits the program with status 1 when no window can be had (no display, or
+// the renderer's program does not build), before any frame.
 void ofSetupOpenGL(int width, int height, ofWindowMode mode);
 // The same with every setting; false when no window can be had.
 bool ofCreateWindow(const ofWindowSettings& settings);
@@ -21,7 +22,8 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app);
 class ofMainLoop;
 void ofSetMainLoop(ofMainLoop* loop);
 
-void ofExit(); // ends the frame loop after this frame
+// The running frame loop's end: after this frame. Without a loop there is nothing to end.
+void ofExit();
 bool ofExitRequested();
 void ofClearExitRequest();
 

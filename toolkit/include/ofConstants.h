@@ -1,16 +1,19 @@
 #pragma once
 
+#include <climits>
+
 // Window modes for ofSetupOpenGL.
 enum ofWindowMode {
     OF_WINDOW = 0,     // a normal window
     OF_FULLSCREEN = 1, // full screen on the primary monitor
 };
 
-// How meshes are drawn; ofMesh::draw() always fills.
+// How meshes are drawn; ofMesh::draw() always fills. The same in the frame's batch and from a
+// mesh's own buffers.
 enum ofPolyRenderMode {
-    OF_MESH_POINTS = 0,
-    OF_MESH_WIREFRAME = 1,
-    OF_MESH_FILL = 2,
+    OF_MESH_POINTS = 0,    // every vertex once, one pixel each, whatever the indices say
+    OF_MESH_WIREFRAME = 1, // the edges of each triangle
+    OF_MESH_FILL = 2,      // the triangles
 };
 
 // Key codes that are not characters. Printable keys arrive as their character's code.
@@ -34,6 +37,8 @@ enum {
 
 // Listener order of the application's own handlers; lower orders run first.
 constexpr int OF_EVENT_ORDER_APP = 100;
+// The frame loop's own binding (Escape ends it) listens here, once every other listener has run.
+constexpr int OF_EVENT_ORDER_LAST = INT_MAX;
 
 // OpenGL's GL_STATIC_DRAW, for ofVboMesh::setUsage without including GL.
 constexpr int OF_GL_STATIC_DRAW = 0x88E4;

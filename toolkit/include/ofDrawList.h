@@ -40,7 +40,8 @@ class ofDrawList {
     void addCircleOutline(const ofMatrix4x4& m, float x, float y, float r, const std::vector<ofVec2f>& unitCircle,
                           uint32_t color);
     void addLine(const ofMatrix4x4& m, const ofVec3f& a, const ofVec3f& b, uint32_t color);
-    // Triangles for the triangles primitive, edges for lines, vertices for points.
+    // The mesh's triangles for the triangles primitive, their edges for lines, and for points
+    // every vertex once, whether or not a triangle uses it (see OF_MESH_POINTS).
     void addMesh(const ofMatrix4x4& m, const ofMesh& mesh, uint32_t color);
     // Bitmap text, one quad per run of lit pixels in a glyph row; see ofBitmapFont.h.
     void addString(const ofMatrix4x4& m, const std::string& text, float x, float y, uint32_t color);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ofEvent.h"
+#include "ofVec2f.h"
 
 struct ofKeyEventArgs {
     int key = 0; // the typed character's code, or an OF_KEY_ constant
@@ -19,6 +24,25 @@ struct ofResizeEventArgs {
     int height = 0; // window pixels
 };
 
+// Files dropped on the window.
+struct ofDragInfo {
+    std::vector<std::string> files; // paths as the system gave them, in its order
+    ofVec2f position;               // window pixels, where they were dropped
+};
+
+// Text that one part of an app sends to whoever listens, the app's gotMessage first of all.
+struct ofMessage {
+    ofMessage() = default;
+    explicit ofMessage(std::string text) : message(std::move(text)) {}
+    std::string message;
+};
+
+struct ofTouchEventArgs {
+    int id = 0;  // the finger, the same from its touchDown to its touchUp
+    float x = 0; // window pixels
+    float y = 0; // window pixels
+};
+
 // The window's events, delivered on the frame-loop thread between frames.
 struct ofCoreEvents {
     ofEvent<ofKeyEventArgs> keyPressed;
@@ -31,13 +55,22 @@ struct ofCoreEvents {
     ofEvent<ofMouseEventArgs> mouseEntered;
     ofEvent<ofMouseEventArgs> mouseExited;
     ofEvent<ofResizeEventArgs> windowResized;
+    ofEvent<ofDragInfo> fileDragEvent;
+    ofEvent<ofMessage> messageEvent;
+    // GLFW reports no touches, so nothing in the toolkit raises these; a platform that has them
+    // (or a test) notifies them directly.
+    ofEvent<ofTouchEventArgs> touchDown;
+    ofEvent<ofTouchEventArgs> touchMoved;
+    ofEvent<ofTouchEventArgs> touchUp;
+    ofEvent<ofTouchEventArgs> touchDoubleTap;
+    ofEvent<ofTouchEventArgs> touchCancelled;
 };
 
 ofCoreEvents& ofEvents();
 
 // Build an event and send it to its listeners. The window calls these for real input; tests call
-// them to inject input between frames. A key press of Escape also asks the frame loop to end,
-// after every listener has had it.
+// them to inject input between frames. Escape is an ordinary key here: the frame loop listens for
+// it and ends itself.
 void ofNotifyKeyPressed(int key);
 void ofNotifyKeyReleased(int key);
 void ofNotifyMouseMoved(float x, float y);
@@ -48,3 +81,8 @@ void ofNotifyMouseScrolled(float x, float y, float scrollX, float scrollY);
 void ofNotifyMouseEntered(float x, float y);
 void ofNotifyMouseExited(float x, float y);
 void ofNotifyWindowResized(int width, int height);
+void ofNotifyDragEvent(ofDragInfo info);
+
+// Delivers a message to the messageEvent listeners at once, before the call returns.
+void ofSendMessage(ofMessage message);
+void ofSendMessage(const std::string& message);

@@ -21,6 +21,12 @@ struct ofFramePixels {
     ofColor at(int x, int y) const;
 };
 
+// The sources of the one program every draw goes through: GLSL 1.20, a vertex and a fragment stage.
+struct ofShaderSources {
+    std::string vertex;
+    std::string fragment;
+};
+
 // The OpenGL 2.1 renderer. Every draw call is transformed on the CPU and appended to one batch,
 // which goes to the card in a single draw when the frame ends or when something forces it (a
 // change of primitive, blending or line width, a clear, a read-back). Without a GL context the
@@ -30,12 +36,22 @@ class ofGLRenderer {
     ofGLRenderer();
     ~ofGLRenderer();
 
-    // Called by the window once its context is current, and when it goes.
-    void attachContext();
+    // Called by the window once its context is current: builds the program and sets GL's state.
+    // False when the program does not compile or link, after a fatal line naming the stage with
+    // GL's log; the renderer then stays without a context and the window gives up.
+    [[nodiscard]] bool attachContext();
+    // Called by the window while its context is still current, just before it goes; frees the program.
     void detachContext();
     bool hasContext() const { return contextAttached; }
+    // The sources the next attachContext builds from; the toolkit's own until changed (tests hand
+    // in broken ones to see the failure).
+    void setShaderSources(const ofShaderSources& sources);
+    const ofShaderSources& getShaderSources() const { return shaderSources; }
 
-    // Per frame, by the frame loop: viewport from the framebuffer, coordinates in window pixels.
+    // Begins a frame: sets up the screen, then clears it. The frame loop calls it every frame;
+    // tests and benchmarks that draw outside the loop call it the same way.
+    void beginFrame(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight);
+    // Viewport from the framebuffer, coordinates in window pixels, identity transform.
     void setupScreen(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight);
     void clear();               // to the background colour; drops what was drawn so far
     void flush();               // submits the batch
@@ -65,7 +81,7 @@ class ofGLRenderer {
     void drawCircle(float x, float y, float radius);
     void drawLine(const ofVec3f& a, const ofVec3f& b);
     void draw(const ofMesh& mesh, ofPolyRenderMode mode);
-    void draw(const ofVboMesh& mesh, ofPolyRenderMode mode);
+    void draw(const ofVboMesh& mesh, ofPolyRenderMode mode); // batched or from its buffers, see ofVboMesh.h
     void drawString(const std::string& text, float x, float y, float z);
 
     // Frees the buffers of a mesh that is going away.
@@ -76,6 +92,10 @@ class ofGLRenderer {
     int getSubmitCount() const { return submitCount; }
 
   private:
+    // A big ofVboMesh: its buffers filled when the mesh changed since last time, then one draw
+    // from them. Small ones go into the batch like any other mesh.
+    void uploadBuffers(const ofVboMesh& mesh);
+    void drawFromBuffers(const ofVboMesh& mesh, ofPolyRenderMode mode);
     void prepare(ofPrimitive primitive);
     void submit();
     void applyBlending(bool on);
@@ -92,7 +112,9 @@ class ofGLRenderer {
     bool batchBlending = true; // the blending the batch was drawn under
     float batchLineWidth = 1;  // the line width the batch was drawn under
 
+    ofShaderSources shaderSources;
     bool contextAttached = false;
+    unsigned int program = 0;     // GL name of the program in use, 0 without a context
     float halfPixel = 0.5f;       // half a framebuffer pixel, in window pixels
     bool appliedBlending = false; // GL state as last set, so unchanged state is not set again
     float appliedLineWidth = 1;

@@ -2,18 +2,21 @@
 
 #include <memory>
 
+#include "ofEvents.h"
 #include "ofFpsCounter.h"
 
 class ofBaseApp;
 class ofAppGLFWWindow;
 
 // The frame loop: setup once, then per frame update, clear to the background, draw, swap, and
-// the input that arrived. It registers the app's handlers at OF_EVENT_ORDER_APP and removes them
-// again when it ends; tests drive it a frame at a time.
+// the input that arrived. It registers the app's handlers at OF_EVENT_ORDER_APP, and its own
+// Escape binding at OF_EVENT_ORDER_LAST, and removes them again when it ends; tests drive it a
+// frame at a time. Making and ending a loop touch no window, so its listeners can be tested
+// without a display.
 class ofMainLoop {
   public:
     ofMainLoop(ofAppGLFWWindow& window, std::shared_ptr<ofBaseApp> app);
-    ~ofMainLoop(); // removes the handlers, then lets go of the app
+    ~ofMainLoop(); // removes the listeners, then lets go of the app
     ofMainLoop(const ofMainLoop&) = delete;
     ofMainLoop& operator=(const ofMainLoop&) = delete;
 
@@ -24,13 +27,22 @@ class ofMainLoop {
         updateAndDraw();
         present();
     }
-    bool shouldClose() const;
-    void run(); // setup, then frames until Escape, ofExit or the window's close button
+    bool shouldClose() const; // an exit was asked for, or the window's close button was pressed
+    void run();               // setup, then frames until Escape, ofExit or the window's close button
+
+    // Ends the loop after the current frame; Escape and ofExit come here.
+    void requestExit() { exitRequest = true; }
+    bool exitRequested() const { return exitRequest; }
+    void clearExitRequest() { exitRequest = false; }
 
     float getFrameRate() const { return fps.getFps(); }
 
   private:
+    void beginFrame();                       // the renderer's, at this window's sizes
+    void onKeyPressed(ofKeyEventArgs& args); // Escape: the end, once everyone else has had the key
+
     ofAppGLFWWindow& window;
     std::shared_ptr<ofBaseApp> app;
     ofFpsCounter fps;
+    bool exitRequest = false;
 };

@@ -12,7 +12,6 @@ std::unique_ptr<ofAppGLFWWindow>& windowSlot() {
     return window;
 }
 ofMainLoop* currentLoop = nullptr;
-bool exitRequested = false;
 } // namespace
 
 bool ofCreateWindow(const ofWindowSettings& settings) {
@@ -53,9 +52,13 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
 
 void ofSetMainLoop(ofMainLoop* loop) { currentLoop = loop; }
 
-void ofExit() { exitRequested = true; }
-bool ofExitRequested() { return exitRequested; }
-void ofClearExitRequest() { exitRequested = false; }
+void ofExit() {
+    if (currentLoop) currentLoop->requestExit();
+}
+bool ofExitRequested() { return currentLoop && currentLoop->exitRequested(); }
+void ofClearExitRequest() {
+    if (currentLoop) currentLoop->clearExitRequest();
+}
 
 int ofGetWidth() { return ofGetWindow() ? ofGetWindow()->getWidth() : 0; }
 int ofGetHeight() { return ofGetWindow() ? ofGetWindow()->getHeight() : 0; }

@@ -6,6 +6,7 @@ namespace {
 // The entry points and the events they listen to, registered and removed as one list.
 template <typename F> void forEachEntryPoint(F&& f) {
     ofCoreEvents& e = ofEvents();
+    f(e.windowResized, &ofBaseApp::onWindowResized);
     f(e.keyPressed, &ofBaseApp::onKeyPressed);
     f(e.keyReleased, &ofBaseApp::onKeyReleased);
     f(e.mouseMoved, &ofBaseApp::onMouseMoved);
@@ -15,7 +16,13 @@ template <typename F> void forEachEntryPoint(F&& f) {
     f(e.mouseScrolled, &ofBaseApp::onMouseScrolled);
     f(e.mouseEntered, &ofBaseApp::onMouseEntered);
     f(e.mouseExited, &ofBaseApp::onMouseExited);
-    f(e.windowResized, &ofBaseApp::onWindowResized);
+    f(e.fileDragEvent, &ofBaseApp::onDragEvent);
+    f(e.messageEvent, &ofBaseApp::onMessage);
+    f(e.touchDown, &ofBaseApp::touchDown);
+    f(e.touchMoved, &ofBaseApp::touchMoved);
+    f(e.touchUp, &ofBaseApp::touchUp);
+    f(e.touchDoubleTap, &ofBaseApp::touchDoubleTap);
+    f(e.touchCancelled, &ofBaseApp::touchCancelled);
 }
 } // namespace
 
@@ -67,3 +74,5 @@ void ofBaseApp::onMouseExited(ofMouseEventArgs& args) {
 }
 
 void ofBaseApp::onWindowResized(ofResizeEventArgs& args) { windowResized(args.width, args.height); }
+void ofBaseApp::onDragEvent(ofDragInfo& args) { dragEvent(args); }
+void ofBaseApp::onMessage(ofMessage& args) { gotMessage(args); }

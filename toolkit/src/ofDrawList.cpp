@@ -69,26 +69,19 @@ void ofDrawList::addMesh(const ofMatrix4x4& m, const ofMesh& mesh, uint32_t colo
         const ofVec3f p = m.transform(v.x, v.y, v.z);
         vertices.push_back({p.x, p.y, color, 0, 0, 0});
     }
-    const auto count = static_cast<uint32_t>(mesh.getNumVertices());
-    const std::vector<ofIndexType>& meshIndices = mesh.getIndices();
-    auto index = [&](size_t k) { return meshIndices.empty() ? uint32_t(k) : meshIndices[k]; };
-    const size_t n = meshIndices.empty() ? count : meshIndices.size();
     switch (primitive) {
     case ofPrimitive::triangles:
-        for (size_t k = 0; k + 2 < n; k += 3) {
-            if (index(k) >= count || index(k + 1) >= count || index(k + 2) >= count) continue;
-            indices.insert(indices.end(), {first + index(k), first + index(k + 1), first + index(k + 2)});
-        }
+        mesh.forEachTriangle([&](uint32_t a, uint32_t b, uint32_t c) {
+            indices.insert(indices.end(), {first + a, first + b, first + c});
+        });
         break;
     case ofPrimitive::lines:
-        for (size_t k = 0; k + 2 < n; k += 3) {
-            const uint32_t a = index(k), b = index(k + 1), c = index(k + 2);
-            if (a >= count || b >= count || c >= count) continue;
+        mesh.forEachTriangle([&](uint32_t a, uint32_t b, uint32_t c) {
             indices.insert(indices.end(), {first + a, first + b, first + b, first + c, first + c, first + a});
-        }
+        });
         break;
     case ofPrimitive::points:
-        for (uint32_t k = 0; k < count; ++k) indices.push_back(first + k);
+        for (uint32_t k = 0; k < uint32_t(mesh.getNumVertices()); ++k) indices.push_back(first + k);
         break;
     }
 }

@@ -1,7 +1,6 @@
 #include "ofEvents.h"
 
-#include "ofAppRunner.h"
-#include "ofConstants.h"
+#include <utility>
 
 ofCoreEvents& ofEvents() {
     static ofCoreEvents events;
@@ -11,8 +10,6 @@ ofCoreEvents& ofEvents() {
 void ofNotifyKeyPressed(int key) {
     ofKeyEventArgs args{key};
     ofEvents().keyPressed.notify(args);
-    // The toolkit's own binding, after everything else has seen the key.
-    if (key == OF_KEY_ESC) ofExit();
 }
 
 void ofNotifyKeyReleased(int key) {
@@ -50,3 +47,8 @@ void ofNotifyWindowResized(int width, int height) {
     ofResizeEventArgs args{width, height};
     ofEvents().windowResized.notify(args);
 }
+
+void ofNotifyDragEvent(ofDragInfo info) { ofEvents().fileDragEvent.notify(info); }
+
+void ofSendMessage(ofMessage message) { ofEvents().messageEvent.notify(message); }
+void ofSendMessage(const std::string& message) { ofSendMessage(ofMessage(message)); }

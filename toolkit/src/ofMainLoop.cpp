@@ -5,6 +5,7 @@
 #include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
+#include "ofConstants.h"
 #include "ofGLRenderer.h"
 
 namespace {
@@ -14,32 +15,34 @@ double nowSeconds() {
 } // namespace
 
 ofMainLoop::ofMainLoop(ofAppGLFWWindow& w, std::shared_ptr<ofBaseApp> a) : window(w), app(std::move(a)) {
-    ofClearExitRequest();
     ofSetMainLoop(this);
     ofAddAppListeners(*app);
+    ofAddListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed, OF_EVENT_ORDER_LAST);
 }
 
 ofMainLoop::~ofMainLoop() {
+    ofRemoveListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed);
     ofRemoveAppListeners(*app);
     ofSetMainLoop(nullptr);
     app->exit();
     app.reset(); // the app, and whatever it drew with, goes while the context still exists
 }
 
+void ofMainLoop::beginFrame() {
+    ofGetCurrentRenderer()->beginFrame(window.getWidth(), window.getHeight(), window.getFramebufferWidth(),
+                                       window.getFramebufferHeight());
+}
+
 void ofMainLoop::setup() {
-    ofGetCurrentRenderer()->setupScreen(window.getWidth(), window.getHeight(), window.getFramebufferWidth(),
-                                        window.getFramebufferHeight());
+    beginFrame(); // what setup draws lands on a set-up, cleared screen, as in any frame
     app->setup();
 }
 
 void ofMainLoop::updateAndDraw() {
     app->update();
-    ofGLRenderer& renderer = *ofGetCurrentRenderer();
-    renderer.setupScreen(window.getWidth(), window.getHeight(), window.getFramebufferWidth(),
-                         window.getFramebufferHeight());
-    renderer.clear();
+    beginFrame();
     app->draw();
-    renderer.flush();
+    ofGetCurrentRenderer()->flush();
 }
 
 void ofMainLoop::present() {
@@ -48,7 +51,11 @@ void ofMainLoop::present() {
     window.pollEvents();
 }
 
-bool ofMainLoop::shouldClose() const { return ofExitRequested() || window.shouldClose(); }
+void ofMainLoop::onKeyPressed(ofKeyEventArgs& args) {
+    if (args.key == OF_KEY_ESC) requestExit();
+}
+
+bool ofMainLoop::shouldClose() const { return exitRequest || window.shouldClose(); }
 
 void ofMainLoop::run() {
     setup();

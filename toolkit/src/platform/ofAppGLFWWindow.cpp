@@ -1,6 +1,7 @@
 #include "ofAppGLFWWindow.h"
 
 #include <GLFW/glfw3.h>
+#include <utility>
 
 #include "ofEvents.h"
 #include "ofGLRenderer.h"
@@ -70,10 +71,14 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     glfwSetScrollCallback(window, onScroll);
     glfwSetCursorEnterCallback(window, onCursorEnter);
     glfwSetWindowSizeCallback(window, onWindowSize);
+    glfwSetDropCallback(window, onDrop);
 
     glfwMakeContextCurrent(window);
     setVerticalSync(true);
-    ofGetCurrentRenderer()->attachContext();
+    if (!ofGetCurrentRenderer()->attachContext()) { // the renderer has said why
+        close();
+        return false;
+    }
     return true;
 }
 
@@ -196,3 +201,12 @@ void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
 }
 
 void ofAppGLFWWindow::onWindowSize(GLFWwindow*, int width, int height) { ofNotifyWindowResized(width, height); }
+
+void ofAppGLFWWindow::onDrop(GLFWwindow* w, int count, const char** paths) {
+    ofAppGLFWWindow* self = owner(w);
+    ofDragInfo info;
+    info.files.assign(paths, paths + count);
+    // GLFW gives a drop no place of its own: the last cursor position it reported stands for it.
+    info.position = {float(self->cursorX), float(self->cursorY)};
+    ofNotifyDragEvent(std::move(info));
+}

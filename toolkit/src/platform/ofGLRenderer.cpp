@@ -10,9 +10,6 @@
 #include "ofVboMesh.h"
 
 namespace {
-// Meshes up to this many vertices are batched; bigger ones are drawn from their own buffers.
-constexpr size_t kBatchedMeshVertices = 64;
-
 GLenum glMode(ofPrimitive p) {
     switch (p) {
     case ofPrimitive::points: return GL_POINTS;
@@ -55,37 +52,63 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source) {
+// What GL said about a shader or program that failed.
+std::string infoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    if (isProgram) {
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    }
+    std::string log(size_t(std::max(length, 1)), '\0');
+    GLsizei written = 0;
+    if (isProgram) {
+        glGetProgramInfoLog(object, GLsizei(log.size()), &written, log.data());
+    } else {
+        glGetShaderInfoLog(object, GLsizei(log.size()), &written, log.data());
+    }
+    log.resize(size_t(written));
+    return log.empty() ? "GL gave no log" : log;
+}
+
+// One stage of the program, or 0 after a fatal line with the stage's name and GL's log.
+GLuint compileStage(GLenum kind, const char* stage, const std::string& source) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = "";
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        ofLog(OF_LOG_ERROR, "ofGLRenderer: shader does not compile: %s", log);
-    }
-    return shader;
+    if (ok) return shader;
+    ofLog(OF_LOG_FATAL_ERROR, "ofGLRenderer: the %s shader does not compile: %s", stage,
+          infoLog(shader, false).c_str());
+    glDeleteShader(shader);
+    return 0;
 }
 
-GLuint buildProgram() {
+// The linked program, or 0 after a fatal line. The stages are freed once linked: the program keeps
+// what it needs of them, and deleting it at detach is then all there is to release.
+GLuint buildProgram(const ofShaderSources& sources) {
+    const GLuint vertex = compileStage(GL_VERTEX_SHADER, "vertex", sources.vertex);
+    const GLuint fragment = vertex ? compileStage(GL_FRAGMENT_SHADER, "fragment", sources.fragment) : 0;
+    if (!vertex || !fragment) {
+        if (vertex) glDeleteShader(vertex);
+        return 0;
+    }
     const GLuint program = glCreateProgram();
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glLinkProgram(program);
+    glDetachShader(program, vertex);
+    glDetachShader(program, fragment);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = "";
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        ofLog(OF_LOG_ERROR, "ofGLRenderer: shader program does not link: %s", log);
-    }
-    return program;
+    if (ok) return program;
+    ofLog(OF_LOG_FATAL_ERROR, "ofGLRenderer: the shader program does not link: %s", infoLog(program, true).c_str());
+    glDeleteProgram(program);
+    return 0;
 }
 
 ofPrimitive primitiveFor(ofPolyRenderMode mode) {
@@ -104,12 +127,16 @@ ofColor ofFramePixels::at(int x, int y) const {
     return {p[0], p[1], p[2], 255};
 }
 
-ofGLRenderer::ofGLRenderer() { setCircleResolution(style.circleResolution); }
+ofGLRenderer::ofGLRenderer() : shaderSources{kVertexShader, kFragmentShader} {
+    setCircleResolution(style.circleResolution);
+}
 ofGLRenderer::~ofGLRenderer() = default;
 
-void ofGLRenderer::attachContext() {
+bool ofGLRenderer::attachContext() {
+    program = buildProgram(shaderSources);
+    if (!program) return false; // without the program circles would come out as squares
     contextAttached = true;
-    glUseProgram(buildProgram());
+    glUseProgram(program);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -117,11 +144,24 @@ void ofGLRenderer::attachContext() {
     appliedBlending = !style.blending; // forces the first applyBlending to set it
     applyBlending(style.blending);
     glLineWidth(appliedLineWidth);
+    return true;
 }
 
 void ofGLRenderer::detachContext() {
     batch.clear();
+    if (contextAttached) {
+        glUseProgram(0);
+        glDeleteProgram(program);
+    }
+    program = 0;
     contextAttached = false;
+}
+
+void ofGLRenderer::setShaderSources(const ofShaderSources& sources) { shaderSources = sources; }
+
+void ofGLRenderer::beginFrame(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight) {
+    setupScreen(windowWidth, windowHeight, framebufferWidth, framebufferHeight);
+    clear();
 }
 
 void ofGLRenderer::setupScreen(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight) {
@@ -265,50 +305,69 @@ void ofGLRenderer::draw(const ofMesh& mesh, ofPolyRenderMode mode) {
     batch.addMesh(matrix, mesh, style.color.packed());
 }
 
-void ofGLRenderer::draw(const ofVboMesh& constMesh, ofPolyRenderMode mode) {
-    if (!contextAttached || constMesh.getNumVertices() <= kBatchedMeshVertices) {
-        draw(static_cast<const ofMesh&>(constMesh), mode);
+void ofGLRenderer::draw(const ofVboMesh& mesh, ofPolyRenderMode mode) {
+    if (!contextAttached || mesh.getNumVertices() <= ofVboMesh::kBatchedVertices) {
+        draw(static_cast<const ofMesh&>(mesh), mode);
         return;
     }
-    // The buffers are the mesh's cache, filled here on first use; drawing does not change the mesh.
-    auto& mesh = const_cast<ofVboMesh&>(constMesh);
-    flush();
-    if (!mesh.uploaded) {
-        if (mesh.vertexBuffer == 0) glGenBuffers(1, &mesh.vertexBuffer);
-        if (mesh.indexBuffer == 0) glGenBuffers(1, &mesh.indexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.getNumVertices() * sizeof(ofVec3f)), mesh.getVertices().data(),
-                     GLenum(mesh.getUsage()));
-        std::vector<ofIndexType> indices = mesh.getIndices();
-        if (indices.empty()) {
-            for (size_t i = 0; i < mesh.getNumVertices(); ++i) indices.push_back(ofIndexType(i));
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(ofIndexType)), indices.data(),
-                     GLenum(mesh.getUsage()));
-        mesh.uploaded = true;
-        ++mesh.uploadCount;
-    }
+    flush(); // what was drawn before the mesh stays under it
+    uploadBuffers(mesh);
+    drawFromBuffers(mesh, mode);
+}
+
+void ofGLRenderer::uploadBuffers(const ofVboMesh& mesh) {
+    if (mesh.uploaded) return;
+    if (mesh.vertexBuffer == 0) glGenBuffers(1, &mesh.vertexBuffer);
+    if (mesh.indexBuffer == 0) glGenBuffers(1, &mesh.indexBuffer);
+    const auto usage = GLenum(mesh.getUsage());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.getNumVertices() * sizeof(ofVec3f)), mesh.getVertices().data(),
+                 usage);
+    // The triangles the batch would draw, so that both paths draw the same mesh the same way.
+    std::vector<ofIndexType> triangles;
+    triangles.reserve(mesh.getIndices().empty() ? mesh.getNumVertices() : mesh.getNumIndices());
+    mesh.forEachTriangle([&](ofIndexType a, ofIndexType b, ofIndexType c) {
+        triangles.insert(triangles.end(), {a, b, c});
+    });
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(ofIndexType)), triangles.data(), usage);
+    // The batch draws from client memory; a buffer left bound would turn its pointers into offsets.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    mesh.uploadedIndices = triangles.size();
+    mesh.uploaded = true;
+    ++mesh.uploadCount;
+}
+
+void ofGLRenderer::drawFromBuffers(const ofVboMesh& mesh, ofPolyRenderMode mode) {
     applyBlending(style.blending);
     applyLineWidth(style.lineWidth);
     GLfloat columnMajor[16];
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) columnMajor[c * 4 + r] = matrix.m[r][c];
     }
-    glLoadMatrixf(columnMajor);
+    glLoadIdentity();
+    // Points and edges light the pixels they name, as in the batch (see submit).
+    if (mode != OF_MESH_FILL) glTranslatef(halfPixel, halfPixel, 0);
+    glMultMatrixf(columnMajor);
+    // One colour for the whole mesh, and no circle to cut: every fragment stays.
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glColor4ub(style.color.r, style.color.g, style.color.b, style.color.a);
-    glTexCoord3f(0, 0, 0); // not a circle: every fragment stays
+    glTexCoord3f(0, 0, 0);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    // The buffers hold the mesh as it is now, or it would have been uploaded again above.
-    const size_t indexCount = mesh.getIndices().empty() ? mesh.getNumVertices() : mesh.getNumIndices();
-    const GLenum glPrimitive = mode == OF_MESH_POINTS ? GL_POINTS : GL_TRIANGLES;
-    if (mode == OF_MESH_WIREFRAME) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glDrawElements(glPrimitive, GLsizei(indexCount), GL_UNSIGNED_INT, nullptr);
-    if (mode == OF_MESH_WIREFRAME) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    const auto triangleIndices = GLsizei(mesh.uploadedIndices);
+    switch (mode) {
+    case OF_MESH_POINTS: glDrawArrays(GL_POINTS, 0, GLsizei(mesh.getNumVertices())); break;
+    case OF_MESH_WIREFRAME:
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glDrawElements(GL_TRIANGLES, triangleIndices, GL_UNSIGNED_INT, nullptr);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        break;
+    case OF_MESH_FILL: glDrawElements(GL_TRIANGLES, triangleIndices, GL_UNSIGNED_INT, nullptr); break;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glEnableClientState(GL_COLOR_ARRAY);

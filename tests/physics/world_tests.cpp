@@ -248,7 +248,7 @@ TEST_P(PhysicsWorldStep, OneUpdateIsOneStepOfOneOverFps) {
 INSTANTIATE_TEST_SUITE_P(Rates, PhysicsWorldStep,
                          ::testing::Values(StepCase{"default", 0, 30}, StepCase{"sixty", 60, 60},
                                            StepCase{"slow", 4, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PhysicsWorldSetFPS, RefusesRatesThatAreNotPositiveAndFinite) {
     for (float bad : {0.0f, -0.0f, -30.0f, kNaN, kInf, -kInf}) {

@@ -5,7 +5,7 @@
 // Finds the first fixture of a dynamic body that contains a point, for grabbing with the mouse.
 class QueryCallback : public b2QueryCallback {
   public:
-    explicit QueryCallback(const b2Vec2& point) : point(point) {}
+    explicit QueryCallback(const b2Vec2& p) : point(p) {}
     ~QueryCallback() override = default;
 
     // True to go on with the query, false once a fixture has been found.

@@ -7,14 +7,20 @@
 // The base of the drawable physics shapes. A shape owns one body in a Box2D world, made by the
 // concrete setup from the material set beforehand, and removes it when destroyed. Positions are
 // in screen pixels; velocities, forces and impulses go to Box2D as given, in metres, seconds and
-// newtons. The destructor is not virtual: a shape is always destroyed through its own class.
+// newtons.
 class ofxPhysicsShape {
   public:
     ofxPhysicsShape();
-    ~ofxPhysicsShape(); // removes the body, if any, from its world, which must still exist
     // A shape owns its body, so copies would remove it twice.
     ofxPhysicsShape(const ofxPhysicsShape&) = delete;
     ofxPhysicsShape& operator=(const ofxPhysicsShape&) = delete;
+
+  protected:
+    // Not virtual, so protected: a shape is destroyed through its own class, never through the base.
+    // Removes the body, if any, from its world, which must still exist.
+    ~ofxPhysicsShape();
+
+  public:
 
     virtual void create() {} // hook for subclasses
 

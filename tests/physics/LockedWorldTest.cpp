@@ -10,7 +10,6 @@ namespace {
 // application's contact listener would make or remove shapes.
 class OnFirstContact : public b2ContactListener {
   public:
-    explicit OnFirstContact(std::function<void()> call) : inside(std::move(call)) {}
     void BeginContact(b2Contact* contact) override {
         if (calls++ > 0) return;
         sawLocked = contact->GetFixtureA()->GetBody()->GetWorld()->IsLocked();
@@ -23,22 +22,25 @@ class OnFirstContact : public b2ContactListener {
 };
 
 // Two balls that touch from the start, so the first step reports a contact, and a crate and a
-// doomed box away from them for the calls to work on. The world is declared first so that it
-// outlives the shapes.
+// doomed box away from them for the calls to work on. The listener outlives the world, which
+// calls it as bodies go, and the world outlives the shapes.
 struct Scene {
     Scene() {
         physics.init();
+        physics.getWorld()->SetContactListener(&contacts);
         physics.setGravity(0, 0);
         physics.setFPS(60);
-        for (ofxPhysicsShape* s : {static_cast<ofxPhysicsShape*>(&left), static_cast<ofxPhysicsShape*>(&right),
-                                   static_cast<ofxPhysicsShape*>(&crate), static_cast<ofxPhysicsShape*>(doomed.get())})
-            s->setPhysics(1, 0, 0);
+        left.setPhysics(1, 0, 0);
+        right.setPhysics(1, 0, 0);
+        crate.setPhysics(1, 0, 0);
+        doomed->setPhysics(1, 0, 0);
         left.setup(physics.getWorld(), 300, 300, 20);
         right.setup(physics.getWorld(), 330, 300, 20);
         crate.setup(physics.getWorld(), 800, 300, 30, 30);
         doomed->setup(physics.getWorld(), 1000, 300, 30, 30);
     }
 
+    OnFirstContact contacts;
     ofxPhysicsWorld physics;
     ofxPhysicsCircle left, right;
     ofxPhysicsRect crate;
@@ -94,13 +96,12 @@ TEST(LockedWorld, CallsThatMakeRemoveOrMoveABodyInsideAStepAreRefusedWithANotice
         Scene scene;
         log.clear();
         const int bodies = scene.physics.getBodyCount();
-        OnFirstContact listener([&] { c.call(scene); });
-        scene.physics.getWorld()->SetContactListener(&listener);
+        scene.contacts.inside = [&] { c.call(scene); };
 
         scene.physics.update();
 
-        ASSERT_EQ(listener.calls, 1) << "the balls touch, so the first step reports them";
-        EXPECT_TRUE(listener.sawLocked);
+        ASSERT_EQ(scene.contacts.calls, 1) << "the balls touch, so the first step reports them";
+        EXPECT_TRUE(scene.contacts.sawLocked);
         EXPECT_EQ(log.output(), c.notice);
         EXPECT_EQ(log.errors(), "");
         EXPECT_EQ(scene.physics.getBodyCount(), bodies);

@@ -24,15 +24,13 @@ namespace {
 // every frame. SANDBOX_SOAK_SEED replays a run.
 constexpr unsigned long long kDefaultSeed = 20250101;
 
-unsigned long long soakSeed() {
+// The default, or the one SANDBOX_SOAK_SEED names; nothing for a value that is not a number.
+std::optional<unsigned long long> soakSeed() {
     const char* text = std::getenv("SANDBOX_SOAK_SEED");
     if (!text || !*text) return kDefaultSeed;
     char* end = nullptr;
     const unsigned long long seed = std::strtoull(text, &end, 10);
-    if (*end != '\0') {
-        ADD_FAILURE() << "SANDBOX_SOAK_SEED must be a decimal number, got '" << text << "'";
-        return kDefaultSeed;
-    }
+    if (*end != '\0') return std::nullopt;
     return seed;
 }
 
@@ -185,18 +183,27 @@ void windowed(AppHarness& harness) {
     for (int i = 0; i < 500 && (ofGetWidth() != 1280 || ofGetHeight() != 720); ++i) harness.frame();
 }
 
+// However a run ends, the tests after it in this process get the window out of full screen.
+struct WindowedAtExit {
+    ~WindowedAtExit() { ofSetFullscreen(false); }
+};
+
 struct Lifetime {
     int frames;
     bool endHolding; // torn down while a body hangs from the mouse
 };
 
 TEST(Soak, RandomInputOverSeveralLifetimesKeepsTheWorldsBooks) {
-    const unsigned long long seed = soakSeed();
+    const std::optional<unsigned long long> given = soakSeed();
+    ASSERT_TRUE(given) << "SANDBOX_SOAK_SEED must be a decimal number, got '" << std::getenv("SANDBOX_SOAK_SEED")
+                       << "'";
+    const unsigned long long seed = *given;
     SCOPED_TRACE("soak seed " + std::to_string(seed) + ": SANDBOX_SOAK_SEED=" + std::to_string(seed) + " replays it");
     std::cout << "soak seed " << seed << std::endl; // a crash outlives no trace
     std::mt19937_64 random(seed);
     ofSeedRandom(unsigned(seed));
     testWindow();
+    const WindowedAtExit windowedAtExit;
     const std::vector<size_t> listenersBefore = listenerCounts();
 
     const Lifetime lifetimes[] = {{500, false}, {400, true},  {150, false}, {600, false},

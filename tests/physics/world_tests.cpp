@@ -249,7 +249,7 @@ TEST_P(PhysicsWorldStep, OneUpdateIsOneStepOfOneOverFps) {
 INSTANTIATE_TEST_SUITE_P(Rates, PhysicsWorldStep,
                          ::testing::Values(StepCase{"default_fps_30", 0, 30}, StepCase{"fps_60", 60, 60},
                                            StepCase{"fps_4", 4, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PhysicsWorldSetFPS, RefusesRatesThatAreNotPositiveAndFinite) {
     for (float bad : {0.0f, -0.0f, -30.0f, kNaN, kInf, -kInf}) {

@@ -11,6 +11,11 @@ void ofxPhysicsCircle::setup(b2World* world, float x, float y, float r) {
         ofLog(OF_LOG_NOTICE, "ofxPhysicsCircle :: setup : - must have a valid world -");
         return;
     }
+    // Box2D makes no body while the world steps: CreateBody would hand back null.
+    if (world->IsLocked()) {
+        ofLog(OF_LOG_NOTICE, "ofxPhysicsCircle :: setup : - the world is locked (inside a step), no body made -");
+        return;
+    }
     // Box2D aborts on a circle of no size and spreads NaN from a position that is not a number.
     if (!(r > 0) || !std::isfinite(r)) {
         ofLog(OF_LOG_NOTICE, "ofxPhysicsCircle :: setup : - radius must be positive and finite, got %f -", double(r));

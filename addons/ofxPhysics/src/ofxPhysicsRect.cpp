@@ -27,6 +27,11 @@ void ofxPhysicsRect::setup(b2World* world, float x, float y, float w, float h) {
         ofLog(OF_LOG_NOTICE, "- must have a valid world -");
         return;
     }
+    // Box2D makes no body while the world steps: CreateBody would hand back null.
+    if (world->IsLocked()) {
+        ofLog(OF_LOG_NOTICE, "ofxPhysicsRect :: setup : - the world is locked (inside a step), no body made -");
+        return;
+    }
     // Box2D aborts on a box of no area and spreads NaN from a position that is not a number.
     if (!positiveFinite(w) || !positiveFinite(h)) {
         ofLog(OF_LOG_NOTICE, "ofxPhysicsRect :: setup : - width and height must be positive and finite, got %f x %f -",

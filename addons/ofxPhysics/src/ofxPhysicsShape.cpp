@@ -18,13 +18,25 @@ bool finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
 void refuse(const char* operation) {
     ofLog(OF_LOG_NOTICE, "ofxPhysicsShape:: - %s: refused a value that is not finite -", operation);
 }
+
+// Box2D will not remove or move a body while its world steps (from a contact listener, say): it
+// asserts, or ignores the call and leaves us believing it happened.
+bool refusedInStep(const b2World& world, const char* operation, const char* outcome) {
+    if (!world.IsLocked()) return false;
+    ofLog(OF_LOG_NOTICE, "ofxPhysicsShape:: - %s: the world is locked (inside a step), %s -", operation, outcome);
+    return true;
+}
 } // namespace
 
 ofxPhysicsShape::ofxPhysicsShape() : body(nullptr), density(0), bounce(0), friction(0) { bodyDef.allowSleep = true; }
 
 ofxPhysicsShape::~ofxPhysicsShape() {
     ofLog(OF_LOG_VERBOSE, "~ofxPhysicsShape(%p)\n", static_cast<void*>(body));
-    if (body) destroy();
+    if (!body) return;
+    // The body cannot go now. Nothing in it points back at this shape, so the world may keep it:
+    // the world removes every body left when it goes.
+    if (refusedInStep(*body->GetWorld(), "~ofxPhysicsShape", "body left to the world")) return;
+    destroy();
 }
 
 void ofxPhysicsShape::setBounce(float b) { bounce = b; }
@@ -59,6 +71,7 @@ void ofxPhysicsShape::setPosition(float x, float y) {
         return;
     }
     if (!finite(x, y)) return refuse("setPosition");
+    if (refusedInStep(*body->GetWorld(), "setPosition", "body not moved")) return;
     body->SetTransform(b2Vec2(b2dNum(x), b2dNum(y)), 0);
     body->SetLinearVelocity(b2Vec2(0, 0));
     body->SetAwake(true);
@@ -112,6 +125,7 @@ void ofxPhysicsShape::destroy() {
         ofLog(OF_LOG_NOTICE, "ofxPhysicsShape:: - must have a valid world -");
         return;
     }
+    if (refusedInStep(*world, "destroy", "body kept")) return;
     world->DestroyBody(body);
     body = nullptr;
 }

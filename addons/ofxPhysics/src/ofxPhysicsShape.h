@@ -7,15 +7,22 @@
 // The base of the drawable physics shapes. A shape owns one body in a Box2D world, made by the
 // concrete setup from the material set beforehand, and removes it when destroyed. Positions are
 // in screen pixels; velocities, forces and impulses go to Box2D as given, in metres, seconds and
-// newtons. The destructor is not virtual: a shape is always destroyed through its own class.
+// newtons. Call between world steps, on the frame-loop thread: never from a contact listener or
+// query callback; inside a step the calls that make, remove or move a body are refused.
 class ofxPhysicsShape {
   public:
     ofxPhysicsShape();
-    ~ofxPhysicsShape(); // removes the body, if any, from its world, which must still exist
     // A shape owns its body, so copies would remove it twice.
     ofxPhysicsShape(const ofxPhysicsShape&) = delete;
     ofxPhysicsShape& operator=(const ofxPhysicsShape&) = delete;
 
+  protected:
+    // Not virtual, so protected: a shape is destroyed through its own class, never through the base.
+    // Removes the body, if any, from its world, which must still exist; inside a step it cannot, and
+    // leaves the body to the world, which removes it when it goes.
+    ~ofxPhysicsShape();
+
+  public:
     virtual void create() {} // hook for subclasses
 
     // Material for the next setup; a body that exists keeps what it was made with.
@@ -30,7 +37,7 @@ class ofxPhysicsShape {
     virtual void setFixedRotation(bool fixed);        // bodyDef only: bodies made from it later
     virtual void setRotationFriction(float friction); // bodyDef's angular damping, likewise
 
-    // Moves the body to a point in pixels, with angle 0 and at rest; spin is kept.
+    // Moves the body to a point in pixels, with angle 0 and at rest; spin is kept. Refused inside a step.
     virtual void setPosition(float x, float y);
     virtual void setPosition(ofVec2f p);
     virtual void setVelocity(float vx, float vy); // m/s
@@ -44,7 +51,7 @@ class ofxPhysicsShape {
     // mass, while its origin is closer than radius pixels to it.
     virtual void addRepulsionForce(ofVec2f point, float radius, float amount);
 
-    virtual void destroy();  // removes the body; the shape can be set up again
+    virtual void destroy();  // removes the body; the shape can be set up again. Refused inside a step
     virtual void update() {} // hook for subclasses
     virtual void draw() {}
 

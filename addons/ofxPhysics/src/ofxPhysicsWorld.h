@@ -61,7 +61,7 @@ class ofxPhysicsWorld {
     // Box2D destroys a body's joints with the body; this forgets grabJoint when that happens.
     class JointWatcher : public b2DestructionListener {
       public:
-        explicit JointWatcher(ofxPhysicsWorld& owner) : owner(owner) {}
+        explicit JointWatcher(ofxPhysicsWorld& watched) : owner(watched) {}
         void SayGoodbye(b2Joint* joint) override;
         void SayGoodbye(b2Fixture*) override {}
 

@@ -90,7 +90,7 @@ TEST_P(BoxGeometry, BodyAndMeshMatchTheSizeInPixels) {
 INSTANTIATE_TEST_SUITE_P(Sizes, BoxGeometry,
                          ::testing::Values(BoxSize{"wide_12x6", 12, 6}, BoxSize{"small_5x3", 5, 3},
                                            BoxSize{"sliver_1_5x200", 1.5f, 200}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // ---- Material, for both kinds of shape -----------------------------------------------------
 

@@ -39,6 +39,7 @@ install(DIRECTORY toolkit/include/ DESTINATION ${ofxPhysicsIncludeDir}/toolkit F
 # The addon's headers, less the world's private query helper.
 install(FILES
   addons/ofxPhysics/src/ofxPhysicsCircle.h
+  addons/ofxPhysics/src/ofxPhysicsLanding.h
   addons/ofxPhysics/src/ofxPhysicsRect.h
   addons/ofxPhysics/src/ofxPhysicsScale.h
   addons/ofxPhysics/src/ofxPhysicsShape.h

@@ -6,9 +6,6 @@
 #include "ofUtils.h"
 
 namespace {
-constexpr int kCircleColor = 0x00FF00;
-constexpr int kBoxColor = 0xBF2545;
-constexpr int kStatusColor = 0x444342;
 // The status block's first baseline; its six lines end about 90 pixels down.
 constexpr float kStatusX = 20;
 constexpr float kStatusY = 30;
@@ -31,12 +28,12 @@ void testApp::update() { physics.update(); }
 void testApp::draw() {
     for (const auto& circle : circleShapes) {
         ofFill();
-        ofSetHexColor(kCircleColor);
+        ofSetHexColor(circleColor);
         circle->draw();
     }
     for (const auto& box : boxShapes) {
         ofFill();
-        ofSetHexColor(kBoxColor);
+        ofSetHexColor(boxColor);
         box->draw();
     }
     physics.drawGround();
@@ -44,34 +41,81 @@ void testApp::draw() {
     const int bodies = physics.getBodyCount();
     const int joints = physics.getJointCount();
     const std::string status = statusText(bodies, joints, ofGetFrameRate());
-    ofSetHexColor(kStatusColor);
+    ofSetHexColor(statusColor);
     ofGetCurrentRenderer()->drawString(status, kStatusX, kStatusY, 0);
 }
 
 void testApp::keyPressed(int key) {
     if (key == 'c') {
         const float r = ofRandom(4, 20);
-        circleShapes.push_back(std::make_shared<ofxPhysicsCircle>());
-        circleShapes.back()->setPhysics(3.0f, 0.53f, 0.1f);
-        circleShapes.back()->setup(physics.getWorld(), float(mouseX), float(mouseY), r);
+        addCircle(float(mouseX), float(mouseY), r, 3.0f, 0.53f, 0.1f);
     }
     if (key == 'b') {
         const float w = ofRandom(4, 20);
         const float h = ofRandom(4, 20);
-        boxShapes.push_back(std::make_shared<ofxPhysicsRect>());
-        boxShapes.back()->setPhysics(3.0f, 0.53f, 0.1f);
-        boxShapes.back()->setup(physics.getWorld(), float(mouseX), float(mouseY), w, h);
+        addBox(float(mouseX), float(mouseY), w, h);
     }
     if (key == 't') {
         ofToggleFullscreen();
     }
 }
 
+void testApp::keyReleased(int key) {
+    if (key == 'c' || key == 'b') refusing = false;
+}
+
 void testApp::mousePressed(int, int, int) {
     const float r = ofRandom(20, 100);
+    addCircle(float(mouseX), float(mouseY), r, 0.1f, 0.9f, 0.9f);
+    // The world's grab listener comes next (ofxPhysicsWorld::grabListenerOrder) and holds what
+    // now lies under the cursor: normally this circle.
+}
+
+void testApp::mouseReleased(int, int, int) { refusing = false; }
+
+void testApp::addCircle(float x, float y, float radius, float density, float bounce, float friction) {
+    const ofxPhysicsLanding landing = physics.landingForCircle(x, y, radius);
+    if (!hasRoom(landing, "a circle", x, y)) return;
     circleShapes.push_back(std::make_shared<ofxPhysicsCircle>());
-    circleShapes.back()->setPhysics(0.1f, 0.9f, 0.9f);
-    circleShapes.back()->setup(physics.getWorld(), float(mouseX), float(mouseY), r);
+    ofxPhysicsCircle& circle = *circleShapes.back();
+    circle.setPhysics(density, bounce, friction);
+    circle.setup(physics.getWorld(), x, y, radius);
+    nudge(circle, landing);
+}
+
+void testApp::addBox(float x, float y, float w, float h) {
+    const ofxPhysicsLanding landing = physics.landingForBox(x, y, w, h);
+    if (!hasRoom(landing, "a box", x, y)) return;
+    boxShapes.push_back(std::make_shared<ofxPhysicsRect>());
+    ofxPhysicsRect& box = *boxShapes.back();
+    box.setPhysics(3.0f, 0.53f, 0.1f);
+    box.setup(physics.getWorld(), x, y, w, h);
+    nudge(box, landing);
+}
+
+bool testApp::hasRoom(const ofxPhysicsLanding& landing, const char* what, float x, float y) {
+    if (landing.load <= crowdLimit) {
+        refusing = false;
+        return true;
+    }
+    // Once for a held key or a press, not for every repeat.
+    if (!refusing) {
+        ofLog(OF_LOG_NOTICE,
+              "testApp:: - no room for %s at (%.0f, %.0f): the pile there is pressed hard; nothing is made there "
+              "until it gives way -",
+              what, double(x), double(y));
+    }
+    refusing = true;
+    return false;
+}
+
+// A body made inside others is pushed out along the line between their centres. Made at the
+// whole pixel of the last one, as a held key makes them, they would all line up exactly and
+// stack into a column that never topples. A drift of a millimetre a second, far too little to
+// see, breaks that tie as a real hand would.
+void testApp::nudge(ofxPhysicsShape& shape, const ofxPhysicsLanding& landing) {
+    if (landing.bodies == 0) return;
+    shape.setVelocity(nudges++ % 2 == 0 ? nudgeSpeed : -nudgeSpeed, 0);
 }
 
 std::string testApp::statusText(int bodies, int joints, float fps) {

@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "QueryCallback.h"
+#include "ofConstants.h"
 #include "ofGraphics.h"
 #include "ofLog.h"
 #include "ofxPhysicsScale.h"
 
 namespace {
-constexpr int kGrabListenerOrder = 200;
-
 ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
 
 bool finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
+bool positiveFinite(float v) { return v > 0 && std::isfinite(v); }
 } // namespace
 
 ofxPhysicsWorld::ofxPhysicsWorld() : world(nullptr), grabJoint(nullptr), grabAnchor(nullptr), groundBody(nullptr) {}
@@ -40,6 +40,8 @@ ofxPhysicsWorld::~ofxPhysicsWorld() {
 }
 
 void ofxPhysicsWorld::init() {
+    // The old world would be deleted from inside its own step.
+    if (world && !isUnlocked("init")) return;
     allowSleeping = true;
     grabbingEnabled = true;
     gravity = {0, 5, 0};
@@ -78,7 +80,7 @@ void ofxPhysicsWorld::setFPS(float newFps) {
 }
 
 void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
-    if (!hasWorld()) return;
+    if (!hasWorld() || !isUnlocked("createBounds")) return;
     if (!finite(x, y) || !finite(w, h)) {
         ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - createBounds: (%f, %f, %f, %f) is not finite, walls unchanged -",
               double(x), double(y), double(w), double(h));
@@ -93,10 +95,13 @@ void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
     const float top = y / kPixelsPerMetre;
     const float right = left + w / kPixelsPerMetre;
     const float bottom = top + h / kPixelsPerMetre;
+    // A two-sided edge pushes a shape whose centre lies exactly on it to its normal side: on
+    // screen (y down), the left of the way from its first end point to its second. Each wall
+    // runs so that this side is the inside, so a shape made on a wall line is pushed in, not out.
     const b2Vec2 edges[4][2] = {
-        {{right, top}, {right, bottom}},   // right
+        {{right, bottom}, {right, top}},   // right
         {{left, top}, {left, bottom}},     // left
-        {{left, top}, {right, top}},       // top
+        {{right, top}, {left, top}},       // top
         {{left, bottom}, {right, bottom}}, // bottom
     };
     for (const auto& edge : edges) {
@@ -106,14 +111,16 @@ void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
     }
 }
 
+static_assert(ofxPhysicsWorld::grabListenerOrder > OF_EVENT_ORDER_APP, "the grab must follow the app's handlers");
+
 void ofxPhysicsWorld::registerGrabbing() {
-    ofAddListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed, kGrabListenerOrder);
-    ofAddListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged, kGrabListenerOrder);
-    ofAddListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased, kGrabListenerOrder);
+    ofAddListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed, grabListenerOrder);
+    ofAddListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged, grabListenerOrder);
+    ofAddListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased, grabListenerOrder);
 }
 
 void ofxPhysicsWorld::update() {
-    if (!hasWorld()) return;
+    if (!hasWorld() || !isUnlocked("update")) return;
     world->Step(1.0f / fps, velocityIterations, positionIterations);
 }
 
@@ -133,6 +140,15 @@ bool ofxPhysicsWorld::hasWorld() {
     return world != nullptr;
 }
 
+bool ofxPhysicsWorld::isUnlocked(const char* caller) {
+    // Box2D refuses to make or remove bodies and joints inside a step, and aborts on some of it.
+    if (world->IsLocked()) {
+        ofLog(OF_LOG_NOTICE, "ofxPhysicsWorld:: - %s: the world is locked (inside a step), nothing changed -", caller);
+        return false;
+    }
+    return true;
+}
+
 int ofxPhysicsWorld::getBodyCount() { return world ? world->GetBodyCount() : 0; }
 int ofxPhysicsWorld::getJointCount() { return world ? world->GetJointCount() : 0; }
 b2World* ofxPhysicsWorld::getWorld() { return world; }
@@ -144,12 +160,27 @@ void ofxPhysicsWorld::wakeupShapes() {
     }
 }
 
+ofxPhysicsLanding ofxPhysicsWorld::landingForCircle(float x, float y, float radius) {
+    if (!world || !finite(x, y) || !positiveFinite(radius)) return {};
+    b2CircleShape shape;
+    shape.m_radius = radius / kPixelsPerMetre;
+    return ofxPhysicsLanding::find(*world, shape, b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre), 1 / fps);
+}
+
+ofxPhysicsLanding ofxPhysicsWorld::landingForBox(float x, float y, float w, float h) {
+    if (!world || !finite(x, y) || !positiveFinite(w) || !positiveFinite(h)) return {};
+    b2PolygonShape shape;
+    shape.SetAsBox(w / 2 / kPixelsPerMetre, h / 2 / kPixelsPerMetre);
+    return ofxPhysicsLanding::find(*world, shape, b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre), 1 / fps);
+}
+
 void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
     if (!hasWorld()) return;
     if (!grabbingEnabled) return;
     const b2Vec2 p(x / kPixelsPerMetre, y / kPixelsPerMetre);
     if (grabJoint) return; // one body at a time
     if (!finite(p.x, p.y)) return;
+    if (!isUnlocked("grabShapeDown")) return;
     if (!grabAnchor) {
         b2BodyDef anchorDef;
         grabAnchor = world->CreateBody(&anchorDef);
@@ -181,7 +212,7 @@ void ofxPhysicsWorld::grabShapeDragged(float x, float y, int) {
 
 void ofxPhysicsWorld::grabShapeUp(float, float, int) {
     if (!grabJoint || !grabbingEnabled) return;
-    if (!hasWorld()) return;
+    if (!hasWorld() || !isUnlocked("grabShapeUp")) return; // keeps the joint, so a later release can end it
     world->DestroyJoint(grabJoint);
     grabJoint = nullptr;
 }

@@ -4,10 +4,13 @@
 
 #include "ofEvents.h"
 #include "ofVec3f.h"
+#include "ofxPhysicsLanding.h"
 
 // The physics world: owns one Box2D world, steps it a fixed time per frame, builds and draws the
 // walls, counts bodies and joints, and lets the mouse grab dynamic bodies. Positions given to it
 // are in screen pixels; the world itself is in metres (see ofxPhysicsScale.h).
+// Call between world steps, on the frame-loop thread: never from a contact listener or query
+// callback; inside a step the calls that make or remove bodies and joints are refused.
 class ofxPhysicsWorld {
   public:
     ofxPhysicsWorld(); // no world until init
@@ -23,7 +26,10 @@ class ofxPhysicsWorld {
     void setGravity(float x, float y);                     // m/s², unscaled; wakes every sleeping body
     void setFPS(float fps);                                // steps per second, positive; reset to 30 by init
     void createBounds(float x, float y, float w, float h); // pixels; replaces the walls
-    void registerGrabbing();                               // mouse listeners at order 200, after the app's
+    // The grab listeners' order: after the app's handlers (OF_EVENT_ORDER_APP), so a press that
+    // makes a body under the cursor grabs that body.
+    static constexpr int grabListenerOrder = 200;
+    void registerGrabbing(); // the three mouse listeners at grabListenerOrder
 
     void update();     // one step of 1 / fps seconds
     void drawGround(); // the walls as purple lines; leaves fill off and that colour set
@@ -32,6 +38,11 @@ class ofxPhysicsWorld {
     int getJointCount(); // 0 without a world
     b2World* getWorld(); // null before init
     void wakeupShapes();
+
+    // What a circle or box made now, centred on (x, y) pixels and sized in pixels, would land in
+    // (see ofxPhysicsLanding.h). Nothing without a world.
+    ofxPhysicsLanding landingForCircle(float x, float y, float radius);
+    ofxPhysicsLanding landingForBox(float x, float y, float w, float h);
 
     // Grabbing, in pixels; the button is not read, so any button grabs.
     void grabShapeDown(float x, float y, int button);
@@ -56,7 +67,8 @@ class ofxPhysicsWorld {
     b2Body* groundBody;          // owned by the world; the static body carrying the four walls
 
   private:
-    bool hasWorld(); // logs the warning when there is none
+    bool hasWorld();                     // logs the warning when there is none
+    bool isUnlocked(const char* caller); // logs a notice naming the caller when inside a step
 
     // Box2D destroys a body's joints with the body; this forgets grabJoint when that happens.
     class JointWatcher : public b2DestructionListener {

@@ -20,7 +20,7 @@ class testApp : public ofBaseApp {
     // their own weight (see ofxPhysicsLanding.h): deep in a pile that the walls hold fast, where
     // it could not be pushed out and would only squeeze the pile harder. In free space, on a
     // spray still in the air or on the surface of a pile there is always room.
-    static constexpr float crowdLimit = 40;
+    static constexpr float crowdLimit = 60;
     // m/s sideways for a body made inside others (see nudge).
     static constexpr float nudgeSpeed = 0.001f;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "LogCapture.h"
@@ -19,6 +20,8 @@
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+inline std::ostream& operator<<(std::ostream& out, const ofVec2f& p) { return out << "(" << p.x << ", " << p.y << ")"; }
 
 inline b2Vec2 metres(float xPixels, float yPixels) { return {xPixels / kPixelsPerMetre, yPixels / kPixelsPerMetre}; }
 

@@ -172,6 +172,47 @@ TEST_F(PhysicsWorldWithBounds, WallsStopAFallingBall) {
     EXPECT_NEAR(ball.body->GetLinearVelocity().y, 0, 0.1f);
 }
 
+bool insideTheWalls(const ofVec2f& p) { return p.x >= 0 && p.x <= 1280 && p.y >= 0 && p.y <= 720; }
+
+// A shape made with its centre on a wall line, in a corner or a pixel inside is pushed into the
+// world, never out of it: each wall's normal points in. A circle and a box made at the same
+// point push each other apart, and one of them across the wall line unless the step keeps it in.
+TEST_F(PhysicsWorldWithBounds, ShapesMadeOnTheWallsOrJustInsideStayInside) {
+    const ofVec2f points[] = {
+        {640, 0}, {640, 720}, {0, 360}, {1280, 360}, // on each wall line
+        {0, 0},   {1280, 0},  {0, 720}, {1280, 720}, // in each corner
+        {640, 1}, {640, 719}, {1, 360}, {1279, 360}, // a pixel inside each wall
+    };
+    for (const bool circle : {true, false}) {
+        for (const bool box : {true, false}) {
+            if (!circle && !box) continue;
+            for (const ofVec2f& p : points) {
+                SCOPED_TRACE(testing::Message() << (circle ? "circle " : "") << (box ? "box " : "") << p);
+                ofxPhysicsCircle c;
+                ofxPhysicsRect b;
+                c.setPhysics(3, 0.53f, 0.1f);
+                b.setPhysics(3, 0.53f, 0.1f);
+                if (circle) c.setup(physics.getWorld(), p.x, p.y, 10);
+                if (box) b.setup(physics.getWorld(), p.x, p.y, 12, 6);
+                for (int i = 0; i < 120; ++i) physics.update();
+                EXPECT_TRUE(!circle || insideTheWalls(c.getPosition())) << c.getPosition();
+                EXPECT_TRUE(!box || insideTheWalls(b.getPosition())) << b.getPosition();
+            }
+        }
+    }
+}
+
+// Only what was inside is kept there: a shape made outside the walls, as after the window grew,
+// is not pulled in.
+TEST_F(PhysicsWorldWithBounds, AShapeMadeOutsideTheWallsIsLeftOutside) {
+    ofxPhysicsCircle circle;
+    circle.setPhysics(3, 0.53f, 0.1f);
+    circle.setup(physics.getWorld(), 1500, 360, 10);
+    for (int i = 0; i < 60; ++i) physics.update();
+    EXPECT_NEAR(circle.getPosition().x, 1500, 1e-3);
+    EXPECT_LT(circle.getPosition().y, 360 - 100); // rising past the top wall's height
+}
+
 TEST_F(PhysicsWorldWithBounds, DrawGroundDrawsTheFourWallsAsPurpleLines) {
     const ofDrawList& batch = freshBatch();
     physics.drawGround();
@@ -238,7 +279,7 @@ TEST_P(PhysicsWorldStep, OneUpdateIsOneStepOfOneOverFps) {
     {
         ofxPhysicsCircle ball;
         ball.setPhysics(1, 0, 0);
-        ball.setup(physics.getWorld(), 640, 360, 30);
+        ball.setup(physics.getWorld(), 1275, 360, 20);
         physics.update();
         EXPECT_FLOAT_EQ(ball.body->GetLinearVelocity().y, 12 / c.expectedFps);
         EXPECT_EQ(ball.body->GetLinearVelocity(), twinBody->GetLinearVelocity());
@@ -261,7 +302,7 @@ TEST(PhysicsWorldSetFPS, RefusesRatesThatAreNotPositiveAndFinite) {
         physics.setFPS(60);
         ofxPhysicsCircle ball;
         ball.setPhysics(1, 0, 0);
-        ball.setup(physics.getWorld(), 640, 360, 30);
+        ball.setup(physics.getWorld(), 1275, 360, 20);
 
         LogCapture log;
         physics.setFPS(bad);

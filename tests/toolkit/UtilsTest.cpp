@@ -110,9 +110,23 @@ TEST(FpsCounter, ReadsZeroWithoutTwoTicks) {
     // Two ticks at the same instant give no span to divide by.
     counter.tick(10);
     EXPECT_EQ(counter.getFps(), 0);
-    // A tick long after the others leaves only itself in the window.
-    counter.tick(20);
-    EXPECT_EQ(counter.getFps(), 0);
+}
+
+TEST(FpsCounter, FramesSlowerThanTheWindowReadTheirTrueRate) {
+    // A frame that takes longer than the window must not read as 0 while the program runs.
+    for (const double gap : {2.5, 3.0, 10.0, 60.0}) {
+        SCOPED_TRACE(gap);
+        ofFpsCounter counter;
+        tickAt(counter, 0, 1, 60);
+        for (int i = 1; i <= 3; ++i) counter.tick(1 + i * gap);
+        EXPECT_NEAR(counter.getFps(), 1 / gap, 1e-6);
+    }
+    // And back to speed, the window is two seconds again.
+    ofFpsCounter counter;
+    counter.tick(0);
+    counter.tick(10);
+    tickAt(counter, 10 + 1.0 / 60, 3, 60);
+    EXPECT_NEAR(counter.getFps(), 60, 0.5);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-// Frames per second over the last two seconds.
+// Frames per second over the last two seconds, or over the last frame when that took longer.
 class ofFpsCounter {
   public:
     void tick(double nowSeconds);

@@ -6,7 +6,9 @@ constexpr double kWindowSeconds = 2.0;
 
 void ofFpsCounter::tick(double nowSeconds) {
     times.push_back(nowSeconds);
-    while (!times.empty() && times.front() < nowSeconds - kWindowSeconds) times.pop_front();
+    // The last two frames stay even when they are further apart than the window, so frames
+    // slower than one in two seconds still read as their true rate rather than as 0.
+    while (times.size() > 2 && times.front() < nowSeconds - kWindowSeconds) times.pop_front();
 }
 
 float ofFpsCounter::getFps() const {

@@ -1,6 +1,11 @@
 #include "ofxPhysicsLanding.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "ofxPhysicsScale.h"
+
+const float ofxPhysicsLanding::graze = 1 / kPixelsPerMetre;
 
 namespace {
 // Newtons that a body's touching contacts pushed on it with in the last step.
@@ -14,6 +19,35 @@ float contactForce(const b2Body& body, float stepSeconds) {
     return impulse / stepSeconds;
 }
 
+const b2CircleShape& asCircle(const b2Shape& s) { return static_cast<const b2CircleShape&>(s); }
+const b2PolygonShape& asPolygon(const b2Shape& s) { return static_cast<const b2PolygonShape&>(s); }
+
+// How deep two circles or polygons overlap, metres; 0 when they are apart or of another kind.
+float overlapDepth(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, const b2Transform& xfB) {
+    const b2Shape::Type ta = a.GetType(), tb = b.GetType();
+    b2Manifold manifold;
+    b2WorldManifold points;
+    if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
+        b2CollideCircles(&manifold, &asCircle(a), xfA, &asCircle(b), xfB);
+        points.Initialize(&manifold, xfA, a.m_radius, xfB, b.m_radius);
+    } else if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle) {
+        b2CollidePolygonAndCircle(&manifold, &asPolygon(a), xfA, &asCircle(b), xfB);
+        points.Initialize(&manifold, xfA, a.m_radius, xfB, b.m_radius);
+    } else if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon) {
+        b2CollidePolygonAndCircle(&manifold, &asPolygon(b), xfB, &asCircle(a), xfA);
+        points.Initialize(&manifold, xfB, b.m_radius, xfA, a.m_radius);
+    } else if (ta == b2Shape::e_polygon && tb == b2Shape::e_polygon) {
+        b2CollidePolygons(&manifold, &asPolygon(a), xfA, &asPolygon(b), xfB);
+        points.Initialize(&manifold, xfA, a.m_radius, xfB, b.m_radius);
+    } else {
+        return 0;
+    }
+    float depth = 0;
+    for (int i = 0; i < manifold.pointCount; ++i) depth = std::max(depth, -points.separations[i]);
+    return depth;
+}
+
+// The dynamic bodies that an outline at a place overlaps by more than a graze, each once.
 class Overlaps : public b2QueryCallback {
   public:
     Overlaps(const b2Shape& outline, const b2Transform& place) : shape(outline), xf(place) {}
@@ -21,11 +55,9 @@ class Overlaps : public b2QueryCallback {
     bool ReportFixture(b2Fixture* fixture) override {
         b2Body* body = fixture->GetBody();
         if (body->GetType() != b2_dynamicBody) return true;
-        if (!b2TestOverlap(&shape, 0, fixture->GetShape(), 0, xf, body->GetTransform())) return true;
-        for (const b2Body* seen : bodies) {
-            if (seen == body) return true;
-        }
-        bodies.push_back(body);
+        if (overlapDepth(shape, xf, *fixture->GetShape(), body->GetTransform()) <= ofxPhysicsLanding::graze)
+            return true;
+        if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
         return true;
     }
 
@@ -50,7 +82,7 @@ ofxPhysicsLanding ofxPhysicsLanding::find(b2World& world, const b2Shape& shape, 
     const float gravity = world.GetGravity().Length();
     for (const b2Body* body : overlaps.bodies) {
         const float weight = body->GetMass() * gravity;
-        // Without weight nothing is held down by a pile; such a body counts as free.
+        // Without weight no pile holds a body down; it counts as free.
         if (weight > 0) landing.load += contactForce(*body, stepSeconds) / weight;
     }
     return landing;

@@ -1,5 +1,6 @@
 #include "ofxPhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "QueryCallback.h"
@@ -55,6 +56,7 @@ void ofxPhysicsWorld::init() {
     world->SetAllowSleeping(allowSleeping);
     world->SetDestructionListener(&jointWatcher);
     groundBody = nullptr;
+    hasWalls = false;
     ofLog(OF_LOG_NOTICE, "ofxPhysicsWorld:: - world created -");
 }
 
@@ -109,6 +111,9 @@ void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
         shape.SetTwoSided(edge[0], edge[1]);
         groundBody->CreateFixture(&shape, 0.0f);
     }
+    wallBox.lowerBound.Set(std::min(left, right), std::min(top, bottom));
+    wallBox.upperBound.Set(std::max(left, right), std::max(top, bottom));
+    hasWalls = true;
 }
 
 static_assert(ofxPhysicsWorld::grabListenerOrder > OF_EVENT_ORDER_APP, "the grab must follow the app's handlers");
@@ -121,7 +126,39 @@ void ofxPhysicsWorld::registerGrabbing() {
 
 void ofxPhysicsWorld::update() {
     if (!hasWorld() || !isUnlocked("update")) return;
+    rememberBodiesInside();
     world->Step(1.0f / fps, velocityIterations, positionIterations);
+    keepBodiesInside();
+}
+
+namespace {
+bool contains(const b2AABB& box, const b2Vec2& p) {
+    return p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y && p.y <= box.upperBound.y;
+}
+} // namespace
+
+void ofxPhysicsWorld::rememberBodiesInside() {
+    bodiesInside.clear();
+    if (!hasWalls) return;
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() == b2_dynamicBody && contains(wallBox, body->GetPosition())) bodiesInside.push_back(body);
+    }
+}
+
+void ofxPhysicsWorld::keepBodiesInside() {
+    for (b2Body* body : bodiesInside) {
+        const b2Vec2 p = body->GetPosition();
+        if (contains(wallBox, p)) continue;
+        // On the wall line the wall's normal points in, so the next step pushes it back inside.
+        const b2Vec2 back(b2Clamp(p.x, wallBox.lowerBound.x, wallBox.upperBound.x),
+                          b2Clamp(p.y, wallBox.lowerBound.y, wallBox.upperBound.y));
+        b2Vec2 v = body->GetLinearVelocity();
+        if (p.x != back.x) v.x = 0;
+        if (p.y != back.y) v.y = 0;
+        body->SetTransform(back, body->GetAngle());
+        body->SetLinearVelocity(v);
+    }
+    bodiesInside.clear();
 }
 
 void ofxPhysicsWorld::drawGround() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <box2d/box2d.h>
+#include <vector>
 
 #include "ofEvents.h"
 #include "ofVec3f.h"
@@ -31,7 +32,10 @@ class ofxPhysicsWorld {
     static constexpr int grabListenerOrder = 200;
     void registerGrabbing(); // the three mouse listeners at grabListenerOrder
 
-    void update();     // one step of 1 / fps seconds
+    // One step of 1 / fps seconds. A body whose centre was inside the walls or on them before the
+    // step is inside after it: a two-sided edge pushes a body whose centre has crossed it out of
+    // the world, so one that a pile squeezed that far is put back on the wall line.
+    void update();
     void drawGround(); // the walls as purple lines; leaves fill off and that colour set
 
     int getBodyCount();  // 0 without a world
@@ -69,6 +73,8 @@ class ofxPhysicsWorld {
   private:
     bool hasWorld();                     // logs the warning when there is none
     bool isUnlocked(const char* caller); // logs a notice naming the caller when inside a step
+    void rememberBodiesInside();         // fills bodiesInside before a step
+    void keepBodiesInside();             // puts those that crossed a wall back on it after the step
 
     // Box2D destroys a body's joints with the body; this forgets grabJoint when that happens.
     class JointWatcher : public b2DestructionListener {
@@ -82,4 +88,7 @@ class ofxPhysicsWorld {
     };
 
     JointWatcher jointWatcher{*this};
+    b2AABB wallBox{};                  // metres; the walls' rectangle from createBounds
+    bool hasWalls = false;             // wallBox holds walls of this world
+    std::vector<b2Body*> bodiesInside; // dynamic bodies inside the walls at the start of a step
 };

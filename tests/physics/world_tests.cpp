@@ -279,7 +279,7 @@ TEST_P(PhysicsWorldStep, OneUpdateIsOneStepOfOneOverFps) {
     {
         ofxPhysicsCircle ball;
         ball.setPhysics(1, 0, 0);
-        ball.setup(physics.getWorld(), 1275, 360, 20);
+        ball.setup(physics.getWorld(), 640, 360, 30);
         physics.update();
         EXPECT_FLOAT_EQ(ball.body->GetLinearVelocity().y, 12 / c.expectedFps);
         EXPECT_EQ(ball.body->GetLinearVelocity(), twinBody->GetLinearVelocity());
@@ -302,7 +302,7 @@ TEST(PhysicsWorldSetFPS, RefusesRatesThatAreNotPositiveAndFinite) {
         physics.setFPS(60);
         ofxPhysicsCircle ball;
         ball.setPhysics(1, 0, 0);
-        ball.setup(physics.getWorld(), 1275, 360, 20);
+        ball.setup(physics.getWorld(), 640, 360, 30);
 
         LogCapture log;
         physics.setFPS(bad);

@@ -65,6 +65,7 @@ void testApp::keyReleased(int key) {
 }
 
 void testApp::mousePressed(int, int, int) {
+    refusing = false; // each press is a spawn of its own
     const float r = ofRandom(20, 100);
     addCircle(float(mouseX), float(mouseY), r, 0.1f, 0.9f, 0.9f);
     // The world's grab listener comes next (ofxPhysicsWorld::grabListenerOrder) and holds what
@@ -94,10 +95,7 @@ void testApp::addBox(float x, float y, float w, float h) {
 }
 
 bool testApp::hasRoom(const ofxPhysicsLanding& landing, const char* what, float x, float y) {
-    if (landing.load <= crowdLimit) {
-        refusing = false;
-        return true;
-    }
+    if (landing.load <= crowdLimit) return true;
     // Once for a held key or a press, not for every repeat.
     if (!refusing) {
         ofLog(OF_LOG_NOTICE,

@@ -31,11 +31,11 @@ class testApp : public ofBaseApp {
     void draw() override;
 
     void keyPressed(int key) override;  // c: a small circle, b: a small box, t: full screen
-    void keyReleased(int key) override; // letting go of c or b ends a run of refused spawns
+    void keyReleased(int key) override; // letting go of c or b: the next refused spawn is reported
     void mouseMoved(int, int) override {}
     void mouseDragged(int, int, int) override {}
     void mousePressed(int x, int y, int button) override;  // a large bouncy circle, grabbed at once
-    void mouseReleased(int x, int y, int button) override; // ends a run of refused spawns
+    void mouseReleased(int x, int y, int button) override; // likewise for the mouse
 
     // The status block for the given counts and frame rate.
     static std::string statusText(int bodies, int joints, float fps);
@@ -52,6 +52,6 @@ class testApp : public ofBaseApp {
     bool hasRoom(const ofxPhysicsLanding& landing, const char* what, float x, float y);
     void nudge(ofxPhysicsShape& shape, const ofxPhysicsLanding& landing);
 
-    bool refusing = false; // a run of refused spawns has been reported and goes on
+    bool refusing = false; // a refused spawn has been reported since c, b or the mouse was let go
     int nudges = 0;        // how many bodies were nudged; the direction alternates
 };

@@ -27,8 +27,8 @@ inline ofAppGLFWWindow& testWindow() {
 template <class App> class AppDriver {
   public:
     AppDriver() : app(std::make_shared<App>()), loop(testWindow(), app) {
-        ofSetVerticalSync(false); // frames as fast as the test wants them
         loop.setup();
+        ofSetVerticalSync(false); // after the app's setup, which asks for it: frames as fast as they come
     }
 
     void frame() { loop.frame(); }

@@ -6,26 +6,29 @@
 // N gets a fresh app, renderer and allocator and its resident memory is measured from a clean
 // baseline; memory given back by an earlier N would otherwise hide or inflate the growth.
 //
-//   sandbox_bench             every N, a table and one "bench N=..." line per N on stdout
-//   sandbox_bench --n 2000    one N, raw results for the parent
-//   --visible                 a visible window instead of a hidden one
+// Then the crowded cases (crowdCases.h), each in a child of its own too.
+//
+//   sandbox_bench               every N, a table and one "bench N=..." line per N, then one
+//                               "bench case=..." line per crowded case, on stdout
+//   sandbox_bench --piles       only the piles of N bodies
+//   sandbox_bench --crowd       only the crowded cases
+//   sandbox_bench --n 2000      one N, raw results for the parent
+//   sandbox_bench --case fill   one crowded case, raw results for the parent
+//   --visible                   a visible window instead of a hidden one
 
 #include <algorithm>
 #include <box2d/box2d.h>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "benchChild.h"
+#include "crowdCases.h"
 #include "floorDraw.h"
 #include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
@@ -36,22 +39,15 @@
 #include "testApp.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 const int kBodyCounts[] = {500, 1000, 2000, 4000};
 constexpr unsigned kSeed = 2024;
-constexpr int kWarmFrames = 10;   // before the baseline: the renderer's and driver's first allocations
-constexpr int kSettleSteps = 600; // ten simulated seconds, update only: the pile forms and mostly sleeps
-constexpr int kSettleFrames = 30; // then whole frames, so the draw's buffers have grown to the pile
-constexpr int kSamples = 200;     // rounds, each timing every quantity once
-// The app's colours, as testApp.cpp draws them.
-constexpr uint32_t kCircleHex = 0x00FF00;
-constexpr uint32_t kBoxHex = 0xBF2545;
+constexpr int kWarmFrames = 10;      // before the baseline: the renderer's and driver's first allocations
+constexpr int kSettleSteps = 600;    // ten simulated seconds, update only: the pile forms and mostly sleeps
+constexpr int kSettleFrames = 30;    // then whole frames, so the draw's buffers have grown to the pile
+constexpr int kSamples = 200;        // rounds, each timing every quantity once
 constexpr int kCircleSegments = 100; // testApp::setup's circle resolution
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 struct Spread {
     double median = 0, p10 = 0, p90 = 0;
@@ -119,8 +115,8 @@ int awakeBodies(const testApp& app) {
 void buildFloor(testApp& app, FloorDraw& floor) {
     std::vector<FloorVertex> vertices;
     std::vector<uint32_t> indices;
-    const uint32_t circleColor = ofColor::fromHex(kCircleHex).packed();
-    const uint32_t boxColor = ofColor::fromHex(kBoxHex).packed();
+    const uint32_t circleColor = ofColor::fromHex(testApp::circleColor).packed();
+    const uint32_t boxColor = ofColor::fromHex(testApp::boxColor).packed();
     for (const auto& c : app.circleShapes) {
         const ofVec2f p = c->getPosition();
         const float a = ofDegToRad(c->getRotation());
@@ -162,15 +158,7 @@ int runOne(int n, bool visible) {
     ofSetLogStreams(stderr, stderr); // stdout is the parent's pipe
     int worldW = 0, worldH = 0;
     worldSize(n, worldW, worldH);
-    ofWindowSettings settings;
-    settings.width = worldW;
-    settings.height = worldH;
-    settings.visible = visible;
-    settings.title = "sandbox bench";
-    if (!ofCreateWindow(settings)) {
-        std::fprintf(stderr, "sandbox_bench: no %dx%d window (no X display? make bench starts Xvfb)\n", worldW, worldH);
-        return 1;
-    }
+    if (!openBenchWindow(worldW, worldH, visible)) return 1;
     ofAppGLFWWindow& window = *ofGetWindow();
     ofGLRenderer& renderer = *ofGetCurrentRenderer();
 
@@ -301,44 +289,7 @@ int runOne(int n, bool visible) {
     return 0;
 }
 
-using Results = std::map<std::string, std::string>;
-
-// This program again with --n N; its stdout, as key -> rest of line, or empty on failure.
-Results runChild(const std::string& self, int n, bool visible) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid < 0) return {};
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        const std::string count = std::to_string(n);
-        std::vector<const char*> args = {self.c_str(), "--n", count.c_str()};
-        if (visible) args.push_back("--visible");
-        args.push_back(nullptr);
-        execv(self.c_str(), const_cast<char* const*>(args.data()));
-        std::perror("sandbox_bench: exec");
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, size_t(got));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    Results results;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos) results[line.substr(0, space)] = line.substr(space + 1);
-    }
-    return results;
-}
+using Results = BenchResults;
 
 Spread spreadFrom(const Results& r, const std::string& key) {
     Spread s;
@@ -371,7 +322,9 @@ int runAll(const std::string& self, bool visible) {
     const Clock::time_point start = Clock::now();
     for (const int n : kBodyCounts) {
         std::fprintf(stderr, "sandbox_bench: N=%d...\n", n);
-        Row row{n, runChild(self, n, visible), {}, {}, {}, {}, {}, {}, 0};
+        std::vector<std::string> args = {"--n", std::to_string(n)};
+        if (visible) args.push_back("--visible");
+        Row row{n, runChild(self, args), {}, {}, {}, {}, {}, {}, 0};
         if (row.r.empty()) {
             std::fprintf(stderr, "sandbox_bench: the run for N=%d failed\n", n);
             return 1;
@@ -439,28 +392,32 @@ int runAll(const std::string& self, bool visible) {
     return 0;
 }
 
-std::string selfPath(const char* argv0) {
-    char path[4096];
-    const ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (len <= 0) return argv0;
-    path[len] = '\0';
-    return path;
-}
 } // namespace
 
 int main(int argc, char** argv) {
     int n = 0;
-    bool visible = false;
+    std::string crowdCase;
+    bool visible = false, piles = true, crowd = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--n") == 0 && i + 1 < argc) {
             n = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc) {
+            crowdCase = argv[++i];
+        } else if (std::strcmp(argv[i], "--piles") == 0) {
+            crowd = false;
+        } else if (std::strcmp(argv[i], "--crowd") == 0) {
+            piles = false;
         } else if (std::strcmp(argv[i], "--visible") == 0) {
             visible = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--n BODIES] [--visible]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--piles | --crowd | --n BODIES | --case NAME] [--visible]\n", argv[0]);
             return 2;
         }
     }
     if (n > 0) return runOne(n, visible);
-    return runAll(selfPath(argv[0]), visible);
+    if (!crowdCase.empty()) return runCrowdCase(crowdCase, visible);
+    const std::string self = selfPath(argv[0]);
+    if (piles && runAll(self, visible) != 0) return 1;
+    if (crowd && runCrowdCases(self, visible) != 0) return 1;
+    return 0;
 }

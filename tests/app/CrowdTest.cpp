@@ -9,6 +9,7 @@
 
 #include "AppHarness.h"
 #include "LogCapture.h"
+#include "PileCoverage.h"
 #include "ofEvents.h"
 #include "ofUtils.h"
 #include "ofxPhysicsScale.h"
@@ -110,18 +111,8 @@ TEST_F(Crowd, SprayingTheWholeWindowFillsItAndThenRefusesWhatWouldNotFit) {
         ASSERT_TRUE(p.x >= 0 && p.x <= 1280 && p.y >= 0 && p.y <= 720) << p.x << ", " << p.y;
     }
 
-    // ...and yet the pile covers most of the window, as the user sees it: every pixel inside the
-    // walls that is not background, leaving out the wall lines and the status block.
-    const ofFramePixels pixels = harness.frameAndRead();
-    int covered = 0, area = 0;
-    for (int y = 1; y < 719; ++y) {
-        for (int x = 1; x < 1279; ++x) {
-            if (x < 200 && y < 100) continue;
-            ++area;
-            covered += pixels.at(x, y) != ofColor(0, 0, 0);
-        }
-    }
-    EXPECT_GE(double(covered) / area, 0.7);
+    // ...and yet the pile covers most of the window, as the user sees it.
+    EXPECT_GE(pileCoverage(harness.frameAndRead()), 0.7);
 
     // Deep in the full pile, next to the top wall, there is no room: a held c makes nothing and
     // says so once; letting go and pressing again says so again.

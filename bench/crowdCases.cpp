@@ -1,0 +1,148 @@
+#include "crowdCases.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "PileCoverage.h"
+#include "benchChild.h"
+#include "ofAppRunner.h"
+#include "ofEvents.h"
+#include "ofGLRenderer.h"
+#include "ofLog.h"
+#include "ofMainLoop.h"
+#include "ofUtils.h"
+#include "testApp.h"
+
+namespace {
+constexpr unsigned kSeed = 2024;
+constexpr int kFps = 60; // the world's steps per simulated second
+
+const char* const kCases[] = {"hold-c", "hold-b", "fill", "click-fill"};
+
+// The input of one frame, given the frame's number within its phase; false once the phase is over.
+using Script = std::function<bool(int frame)>;
+
+Script hold(int key) {
+    return [key](int frame) {
+        if (frame >= 60 * kFps) return false;
+        if (frame == 0) ofNotifyMouseMoved(640, 600);
+        if (frame % 2 == 0) ofNotifyKeyPressed(key); // 30 repeats a second
+        return true;
+    };
+}
+
+Script fill() {
+    return [](int frame) {
+        constexpr int perFrame = 4, requests = 3000, settle = 10 * kFps;
+        const int spraying = requests / perFrame;
+        if (frame >= spraying + settle) return false;
+        for (int k = 0; k < perFrame && frame < spraying; ++k) {
+            ofNotifyMouseMoved(ofRandom(0, 1280), ofRandom(0, 720));
+            ofNotifyKeyPressed((frame * perFrame + k) % 2 == 0 ? 'c' : 'b');
+        }
+        if (frame == spraying) {
+            ofNotifyKeyReleased('c');
+            ofNotifyKeyReleased('b');
+        }
+        return true;
+    };
+}
+
+Script clicks() {
+    return [x = 0.0f, y = 0.0f](int frame) mutable {
+        constexpr int clicks = 30, dragFrames = 10;
+        if (frame >= clicks * kFps) return false;
+        const int t = frame % kFps;
+        if (t == 0) {
+            x = ofRandom(0, 1280);
+            y = ofRandom(0, 720);
+            ofNotifyMouseMoved(x, y);
+            ofNotifyMousePressed(x, y, 0);
+        } else if (t <= dragFrames) {
+            ofNotifyMouseDragged(x + 5 * t, y + 3 * t, 0);
+        } else if (t == dragFrames + 1) {
+            ofNotifyMouseReleased(x + 5 * dragFrames, y + 3 * dragFrames, 0);
+        }
+        return true;
+    };
+}
+
+// Plays a script into the loop, a frame's input then the whole frame; the frames' times in ms.
+std::vector<double> play(ofMainLoop& loop, const Script& script) {
+    std::vector<double> times;
+    ofGLRenderer& renderer = *ofGetCurrentRenderer();
+    for (int frame = 0;; ++frame) {
+        const BenchClock::time_point t = BenchClock::now(); // the input's handling is part of the frame
+        if (!script(frame)) break;
+        loop.frame();
+        renderer.finish();
+        times.push_back(msSince(t));
+    }
+    return times;
+}
+
+double rank(std::vector<double> samples, double q) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[size_t(std::lround(q * double(samples.size() - 1)))];
+}
+} // namespace
+
+int runCrowdCase(const std::string& name, bool visible) {
+    std::vector<Script> phases; // all played; only the last one is reported
+    if (name == "hold-c") phases = {hold('c')};
+    if (name == "hold-b") phases = {hold('b')};
+    if (name == "fill") phases = {fill()};
+    if (name == "click-fill") phases = {fill(), clicks()};
+    if (phases.empty()) {
+        std::fprintf(stderr, "sandbox_bench: no case %s\n", name.c_str());
+        return 2;
+    }
+    ofSetLogStreams(stderr, stderr); // stdout is the parent's pipe
+    if (!openBenchWindow(1280, 720, visible)) return 1;
+
+    auto app = std::make_shared<testApp>();
+    {
+        ofMainLoop loop(*ofGetWindow(), app);
+        loop.setup();
+        ofSetVerticalSync(false); // setup asks for it; we want frames as fast as they come
+        ofSeedRandom(kSeed);
+        std::vector<double> times;
+        for (const Script& phase : phases) times = play(loop, phase);
+
+        loop.updateAndDraw();
+        const double coverage = pileCoverage(ofGetCurrentRenderer()->readPixels());
+        loop.present();
+        std::printf("frames %zu\n", times.size());
+        std::printf("bodies %d\n", app->physics.getBodyCount());
+        std::printf("coverage %.3f\n", coverage);
+        std::printf("frame_p50_ms %.3f\n", rank(times, 0.5));
+        std::printf("frame_p99_ms %.3f\n", rank(times, 0.99));
+        std::printf("frame_max_ms %.3f\n", rank(times, 1));
+        std::fflush(stdout);
+    } // the loop lets go of the app while the window and its context are still there
+    return 0;
+}
+
+int runCrowdCases(const std::string& self, bool visible) {
+    const char* const keys[] = {"frames", "bodies", "coverage", "frame_p50_ms", "frame_p99_ms", "frame_max_ms"};
+    for (const char* name : kCases) {
+        std::fprintf(stderr, "sandbox_bench: case %s...\n", name);
+        std::vector<std::string> args = {"--case", name};
+        if (visible) args.push_back("--visible");
+        const BenchResults r = runChild(self, args);
+        if (r.empty()) {
+            std::fprintf(stderr, "sandbox_bench: the case %s failed\n", name);
+            return 1;
+        }
+        std::printf("bench case=%s", name);
+        for (const char* key : keys) std::printf(" %s=%s", key, r.count(key) ? r.at(key).c_str() : "?");
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// The crowded cases: what users do to a full sandbox, played into the real app a frame at a time
+// in its real frame loop and window, each whole frame timed (update, clear, draw, swap, input).
+//
+//   hold-c      c held at (640, 600), 30 repeats a second, for 60 simulated seconds
+//   hold-b      the same with b
+//   fill        c and b in turn at random points all over the window, 4 a frame, 3000 in all,
+//               then 10 simulated seconds to settle
+//   click-fill  after the same fill, a press, a short drag and a release at a random point once
+//               a simulated second, 30 times; only these 30 seconds are reported
+
+// One case in this process; prints its results as "key value" lines for the parent. Non-zero
+// when the case is unknown or there is no window.
+int runCrowdCase(const std::string& name, bool visible);
+
+// Every case, each in a child process of its own, printing one line a case:
+//   bench case=NAME frames=… bodies=… coverage=… frame_p50_ms=… frame_p99_ms=… frame_max_ms=…
+int runCrowdCases(const std::string& self, bool visible);

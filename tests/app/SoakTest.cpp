@@ -112,7 +112,7 @@ class Soak {
             break;
         }
         case KeyRelease: ofNotifyKeyReleased(pick(2) ? 'c' : 'T'); break;
-        case Move: ofNotifyMouseMoved(coordinate(1280), coordinate(720)); break;
+        case Move: ofNotifyMouseMoved(wildCoordinate(1280), wildCoordinate(720)); break;
         case Press: {
             const float x = coordinate(1280), y = coordinate(720);
             const int b = button();
@@ -130,17 +130,19 @@ class Soak {
             }
             return wrong.str();
         }
-        case Drag: ofNotifyMouseDragged(coordinate(1280), coordinate(720), downOrAny(4)); break;
+        case Drag: ofNotifyMouseDragged(wildCoordinate(1280), wildCoordinate(720), downOrAny(4)); break;
         case Release: {
             const int b = downOrAny(3); // now and then a release without a press
-            ofNotifyMouseReleased(coordinate(1280), coordinate(720), b);
+            ofNotifyMouseReleased(wildCoordinate(1280), wildCoordinate(720), b);
             buttonsDown.erase(b);
             if (joints() != 0) wrong << "a release left a body held; ";
             return wrong.str();
         }
-        case Scroll: ofNotifyMouseScrolled(coordinate(1280), coordinate(720), uniform(-5, 5), uniform(-5, 5)); break;
-        case Enter: ofNotifyMouseEntered(coordinate(1280), coordinate(720)); break;
-        case Exit: ofNotifyMouseExited(coordinate(1280), coordinate(720)); break;
+        case Scroll:
+            ofNotifyMouseScrolled(wildCoordinate(1280), wildCoordinate(720), uniform(-5, 5), uniform(-5, 5));
+            break;
+        case Enter: ofNotifyMouseEntered(wildCoordinate(1280), wildCoordinate(720)); break;
+        case Exit: ofNotifyMouseExited(wildCoordinate(1280), wildCoordinate(720)); break;
         }
         if (joints() != heldBefore) wrong << "input other than a press or a release changed the joints; ";
         return wrong.str();
@@ -161,9 +163,18 @@ class Soak {
         return *at;
     }
 
+    // As coordinate, and now and then one that no int holds or that is not a number at all. Not
+    // for presses: the app places its circle at the stored int position while the grab queries
+    // the event's own, so beyond an int the two no longer meet and "a press holds what it made"
+    // would not hold.
+    float wildCoordinate(float extent) {
+        const float wild[] = {std::nanf(""), INFINITY, -INFINITY, 1e10f, -3e9f};
+        if (pick(20) == 0) return wild[pick(5)];
+        return coordinate(extent);
+    }
+
     // Mostly in the window; some just outside it, some far out, some at a billion pixels, some on an
-    // edge. Nothing beyond the range of an int and nothing that is not finite: the app's entry
-    // points store the mouse as ints, and converting such a float to one is undefined.
+    // edge.
     float coordinate(float extent) {
         const int kind = pick(100);
         if (kind < 70) return uniform(0, extent);

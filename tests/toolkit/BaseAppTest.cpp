@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -96,6 +97,13 @@ TEST_F(BaseAppEvents, EntryPointsPassTheEventOnWithTruncatedPositions) {
          0},
         {"pressed", [] { ofNotifyMousePressed(-3.7f, 7.0f, 2); }, "mousePressed -3 7 2", true, -3, 7},
         {"released", [] { ofNotifyMouseReleased(640.5f, 479.99f, 0); }, "mouseReleased 640 479 0", true, 640, 479},
+        // No int holds these: they saturate, and a coordinate that is not a number keeps the last.
+        {"pressed beyond an int", [] { ofNotifyMousePressed(1e10f, -3e9f, 0); },
+         "mousePressed 2147483647 -2147483648 0", true, 2147483647, -2147483647 - 1},
+        {"moved, not a number", [] { ofNotifyMouseMoved(std::nanf(""), -INFINITY); }, "mouseMoved -999 -2147483648",
+         true, -999, -2147483647 - 1},
+        {"exited at infinity", [] { ofNotifyMouseExited(INFINITY, std::nanf("")); }, "mouseExited 2147483647 -999",
+         false, 0, 0},
         {"scrolled", [] { ofNotifyMouseScrolled(5.5f, 6.5f, 0.f, -1.5f); },
          "mouseScrolled 5 6 " + std::to_string(0.f) + " " + std::to_string(-1.5f), false, 0, 0},
         {"entered", [] { ofNotifyMouseEntered(1.9f, 2.9f); }, "mouseEntered 1 2", false, 0, 0},

@@ -1,5 +1,8 @@
 #include "ofBaseApp.h"
 
+#include <cmath>
+#include <limits>
+
 #include "ofConstants.h"
 
 namespace {
@@ -34,43 +37,55 @@ void ofRemoveAppListeners(ofBaseApp& app) {
     forEachEntryPoint([&app](auto& event, auto method) { ofRemoveListener(event, &app, method); });
 }
 
+namespace {
+// An event's coordinate as the int the app gets: truncated towards zero, saturated beyond the
+// range of an int, and `unknown` when it is not a number. A plain cast of such floats is
+// undefined behaviour.
+int truncated(float v, int unknown) {
+    if (std::isnan(v)) return unknown;
+    if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (v < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+} // namespace
+
 void ofBaseApp::onKeyPressed(ofKeyEventArgs& args) { keyPressed(args.key); }
 void ofBaseApp::onKeyReleased(ofKeyEventArgs& args) { keyReleased(args.key); }
 
 void ofBaseApp::onMouseMoved(ofMouseEventArgs& args) {
-    mouseX = static_cast<int>(args.x);
-    mouseY = static_cast<int>(args.y);
+    mouseX = truncated(args.x, mouseX);
+    mouseY = truncated(args.y, mouseY);
     mouseMoved(mouseX, mouseY);
 }
 
 void ofBaseApp::onMouseDragged(ofMouseEventArgs& args) {
-    mouseX = static_cast<int>(args.x);
-    mouseY = static_cast<int>(args.y);
+    mouseX = truncated(args.x, mouseX);
+    mouseY = truncated(args.y, mouseY);
     mouseDragged(mouseX, mouseY, args.button);
 }
 
 void ofBaseApp::onMousePressed(ofMouseEventArgs& args) {
-    mouseX = static_cast<int>(args.x);
-    mouseY = static_cast<int>(args.y);
+    mouseX = truncated(args.x, mouseX);
+    mouseY = truncated(args.y, mouseY);
     mousePressed(mouseX, mouseY, args.button);
 }
 
 void ofBaseApp::onMouseReleased(ofMouseEventArgs& args) {
-    mouseX = static_cast<int>(args.x);
-    mouseY = static_cast<int>(args.y);
+    mouseX = truncated(args.x, mouseX);
+    mouseY = truncated(args.y, mouseY);
     mouseReleased(mouseX, mouseY, args.button);
 }
 
 void ofBaseApp::onMouseScrolled(ofMouseEventArgs& args) {
-    mouseScrolled(static_cast<int>(args.x), static_cast<int>(args.y), args.scrollX, args.scrollY);
+    mouseScrolled(truncated(args.x, mouseX), truncated(args.y, mouseY), args.scrollX, args.scrollY);
 }
 
 void ofBaseApp::onMouseEntered(ofMouseEventArgs& args) {
-    mouseEntered(static_cast<int>(args.x), static_cast<int>(args.y));
+    mouseEntered(truncated(args.x, mouseX), truncated(args.y, mouseY));
 }
 
 void ofBaseApp::onMouseExited(ofMouseEventArgs& args) {
-    mouseExited(static_cast<int>(args.x), static_cast<int>(args.y));
+    mouseExited(truncated(args.x, mouseX), truncated(args.y, mouseY));
 }
 
 void ofBaseApp::onWindowResized(ofResizeEventArgs& args) { windowResized(args.width, args.height); }

@@ -17,9 +17,10 @@ class testApp : public ofBaseApp {
     static constexpr int boxColor = 0xBF2545;
     static constexpr int statusColor = 0x444342;
     // No new body where the bodies it would land in carry, added up, more than this many times
-    // their own weight (see ofxPhysicsLanding.h): deep in a pile that the walls hold fast, where
-    // it could not be pushed out and would only squeeze the pile harder. In free space, on a
-    // spray still in the air or on the surface of a pile there is always room.
+    // their own weight (see ofxPhysicsLanding.h): a body holding up some thirty others, or a few
+    // holding up a dozen each. That is deep in a pile the walls hold fast, where a new body could
+    // not be pushed out and would only squeeze the pile harder. In free space, in a spray still in
+    // the air or on the surface of a pile there is always room.
     static constexpr float crowdLimit = 60;
     // m/s sideways for a body made inside others (see nudge).
     static constexpr float nudgeSpeed = 0.001f;

@@ -20,6 +20,7 @@ struct ofxPhysicsLanding {
     int bodies = 0; // dynamic bodies the outline overlaps by more than graze
     // Their contact loads, each in multiples of that body's own weight, added up: 0 in free space
     // or on bodies nothing presses, such as a spray still in the air; about 1 for a body resting
-    // on a wall or a pile, and about one more for every body it holds up.
+    // on a wall or a pile, and two more for every like body it holds up, which press it from
+    // both sides.
     float load = 0;
 };

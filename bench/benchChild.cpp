@@ -55,12 +55,7 @@ BenchResults runChild(const std::string& self, const std::vector<std::string>& a
 }
 
 bool openBenchWindow(int width, int height, bool visible) {
-    ofWindowSettings settings;
-    settings.width = width;
-    settings.height = height;
-    settings.visible = visible;
-    settings.title = "sandbox bench";
-    if (ofCreateWindow(settings)) return true;
+    if (ofCreateWindow({width, height, OF_WINDOW, visible, "sandbox bench"})) return true;
     std::fprintf(stderr, "sandbox_bench: no %dx%d window (no X display? make bench starts Xvfb)\n", width, height);
     return false;
 }

@@ -13,6 +13,8 @@ export VISIBLE
 .NOTPARALLEL:
 
 DEPS = bash scripts/install-deps.sh
+# cmake's own make gets its job count from --build -j, not from this make's jobserver.
+CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 ON_DISPLAY = bash scripts/with-display.sh
 # Whatever the build dir was last configured with stays on: `make run` after `make test` builds
 # nothing again.
@@ -32,7 +34,7 @@ configure: deps
 
 # Only builds the program.
 build: configure
-	@cmake --build $(BUILD) --target sandbox -j $(JOBS)
+	@$(CMAKE_BUILD) $(BUILD) --target sandbox -j $(JOBS)
 
 # Builds and opens the sandbox; exits with its status.
 run: build
@@ -42,21 +44,21 @@ run: build
 test:
 	@$(DEPS) build test
 	@$(CONFIGURE) -DSANDBOX_TESTS=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
 	@$(ON_DISPLAY) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The same suite built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 test-asan:
 	@$(DEPS) build test
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANDBOX_SANITIZE=ON -DSANDBOX_TESTS=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@$(CMAKE_BUILD) $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  $(ON_DISPLAY) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 bench:
 	@$(DEPS) build bench
 	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
-	@cmake --build $(BUILD) --target sandbox_bench -j $(JOBS)
+	@$(CMAKE_BUILD) $(BUILD) --target sandbox_bench -j $(JOBS)
 	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench $(if $(filter 1,$(VISIBLE)),--visible)
 
 # Remakes docs/screenshot.png from the real program.

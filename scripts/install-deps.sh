@@ -50,14 +50,15 @@ script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 printf -v again '%q ' bash "$script" "$@"
 again=${again% }
 
-# Says what to do when this user cannot install packages, instead of leaving apt or sudo to say it.
+# Says what to do when this user cannot install packages, instead of leaving apt or sudo to say it:
+#   cannot_install REASON sudo|-    (sudo: sudo may still work from a terminal)
 cannot_install() {
   {
     echo "install-deps: these Debian packages are needed and not installed:"
     echo "  ${missing[*]}"
     echo "Installing them needs root rights, and $1. Any one of these does it:"
     echo "  as root:                  su -c '$again'"
-    echo "  with sudo, in a terminal: sudo $again"
+    if [ "$2" = sudo ]; then echo "  with sudo, in a terminal: sudo $again"; fi
     echo "  or ask an administrator to run: apt-get install --no-install-recommends ${missing[*]}"
     echo "Then run the make command again."
   } >&2
@@ -67,15 +68,15 @@ cannot_install() {
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
-    cannot_install "sudo is not installed"
+    cannot_install "sudo is not installed" -
   fi
   if ! sudo -n true 2>/dev/null; then
     # sudo wants a password: ask for it only where someone can type it.
     if ! { : </dev/tty; } 2>/dev/null; then
-      cannot_install "sudo needs a password but there is no terminal to type it in"
+      cannot_install "sudo needs a password but there is no terminal to type it in" sudo
     fi
     echo "install-deps: sudo asks for your password to install: ${missing[*]}"
-    sudo -v || cannot_install "sudo refused (see its message above)"
+    sudo -v || cannot_install "sudo refused (see its message above)" -
   fi
   sudo=(sudo)
 fi

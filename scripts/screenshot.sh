@@ -14,7 +14,7 @@ build/sandbox >/dev/null &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --name '^sandbox$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
+  wid=$(xdotool search --onlyvisible --pid "$pid" --name '^sandbox$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
   sleep 0.1
 done
 [ -n "${wid:-}" ] || { echo "screenshot: no sandbox window" >&2; exit 1; }

@@ -6,8 +6,8 @@
 # SANDBOX_SHOT, when set, is where the screenshot with bodies in it is kept (as PNG).
 #
 # It sends real input, so it runs on a private X server of its own, never on the user's display
-# (VISIBLE=1 asks for that display instead, and then its own window manager is used). Every
-# xdotool call names the program's window.
+# (VISIBLE=1 asks for that display instead, and then the desktop's window manager is used). Every
+# input xdotool sends names the program's window.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

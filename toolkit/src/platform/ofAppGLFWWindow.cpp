@@ -133,8 +133,9 @@ void ofAppGLFWWindow::setFullscreen(bool on) {
             return;
         }
         // A window manager applies a switch some time after it is asked for, and until then the
-        // window reports a place and size on the way to or from full screen. Those are not the
-        // user's, so shortly after a switch the windowed ones from before are kept.
+        // window reports a place and size on the way to or from full screen, not the user's. So
+        // the windowed ones are read only once the last switch is a while ago, and a full-screen
+        // size (what a slower window manager still shows) is never taken for a windowed one.
         const Size now = windowSize(window);
         const bool settled = glfwGetTime() - lastSwitchTime >= kSwitchSettleSeconds;
         const bool fullscreenSized = now.width == mode->width && now.height == mode->height;

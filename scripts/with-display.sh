@@ -63,8 +63,9 @@ cookie=$(mcookie)
 : >"$dir/server"
 xauth -q -f "$dir/server" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
 # -displayfd lets the server take the first free display number itself, so that runs side by
-# side never race for one.
-Xvfb -displayfd 3 -auth "$dir/server" -nolisten tcp -screen 0 1920x1080x24 \
+# side never race for one. -noreset: a server that resets when its last client leaves can drop a
+# client connecting just then (a test's program starting while xdotool looks for its window).
+Xvfb -displayfd 3 -auth "$dir/server" -nolisten tcp -noreset -screen 0 1920x1080x24 \
   3>"$dir/number" >"$dir/log" 2>&1 </dev/null &
 server=$!
 number=""

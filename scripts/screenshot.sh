@@ -30,7 +30,9 @@ xdotool mousemove --window "$wid" 640 520 mousedown --window "$wid" 1
 for x in 660 680 700 720; do xdotool mousemove --window "$wid" "$x" 540; sleep 0.05; done
 sleep 1
 import -window "$wid" "$out"
-xdotool mouseup --window "$wid" 1 key --window "$wid" Escape
+xdotool mouseup --window "$wid" 1
+# The window may be gone before the key's release reaches it.
+xdotool key --window "$wid" Escape 2>/dev/null || true
 wait "$pid"
 trap - EXIT
 echo "screenshot: wrote $out"

@@ -29,8 +29,19 @@ trap cleanup EXIT
 
 fail() {
   echo "e2e: FAIL: $*" >&2
+  if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+    local code=0
+    wait "$pid" || code=$?
+    echo "(the program has exited, status $code)" >&2
+  fi
+  if [ -n "$wm" ] && ! kill -0 "$wm" 2>/dev/null; then echo "(openbox has exited)" >&2; fi
   echo "--- stdout:" >&2; cat "$work/out" >&2 || true
   echo "--- stderr:" >&2; cat "$work/err" >&2 || true
+  if [ -s "$work/wm.log" ]; then echo "--- openbox:" >&2; cat "$work/wm.log" >&2; fi
+  # The last picture taken is kept beside the test's other output.
+  if [ -s "$work/shot.ppm" ] && convert "$work/shot.ppm" "$PWD/e2e-failure.png" 2>/dev/null; then
+    echo "--- last screenshot: $PWD/e2e-failure.png" >&2
+  fi
   exit 1
 }
 
@@ -59,10 +70,18 @@ start_sandbox() {
 }
 find_window() { wid=$(xdotool search --onlyvisible --pid "$pid" --name '^sandbox$' 2>/dev/null | head -n 1) && [ -n "$wid" ]; }
 
+# Presses Escape, up to $1 times, until the program has gone; it must then exit 0.
 quit_sandbox() {
-  # Only the press: the program is gone before a release could reach its window.
-  xdotool keydown --window "$wid" Escape
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  local tries=$1
+  for _ in $(seq "$tries"); do
+    # The program may close its window on the press, before the release is sent to it: xdotool
+    # then reports a window that is gone, which is no failure. (A press alone would be one:
+    # xdotool types into a focused window through the server, and a key it never releases goes
+    # on repeating into the next program.)
+    xdotool key --window "$wid" Escape 2>/dev/null || true
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null || break
+  done
   kill -0 "$pid" 2>/dev/null && fail "still running after Escape"
   local code=0
   wait "$pid" || code=$?
@@ -137,7 +156,7 @@ wait_for "the release" status_has "Total Joints: 0"
 status | grep -qE '^FPS: [0-9]+\.[0-9]$' || fail "frame rate line: $(status | tail -n 1)"
 
 round_trip "$(geometry)" "no window manager"
-quit_sandbox
+quit_sandbox 1
 
 # Full screen under a window manager, which applies each switch some time after it is asked for:
 # however fast `t` comes, the window ends where it was, at 1280 x 720. Each case is a number of
@@ -169,5 +188,7 @@ for case in "${fullscreen_cases[@]}"; do
   settled_at "$windowed" || fail "$presses presses ${gap} ms apart left the window at $(geometry), not $windowed"
   round_trip "$windowed" "after $presses presses ${gap} ms apart"
 done
-quit_sandbox
+# After the switches, openbox now and then keeps the next key press from the window (another
+# client listening on the window sees only its release), so Escape may take a second press here.
+quit_sandbox 3
 echo "e2e: 1 passed, 0 failed"

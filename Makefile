@@ -4,43 +4,76 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# VISIBLE=1 shows the test and benchmark windows on your own display instead of a private Xvfb.
+VISIBLE ?= 0
+export VISIBLE
 
-.PHONY: all deps configure build run test test-asan bench screenshot format clean
+# Each step needs the one before it (no cmake before its packages are in), and cmake builds in
+# parallel by itself: make runs the steps one after the other even under -j.
+.NOTPARALLEL:
+
+DEPS = bash scripts/install-deps.sh
+# cmake's own make gets its job count from --build -j, not from this make's jobserver.
+CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
+ON_DISPLAY = bash scripts/with-display.sh
+# Whatever the build dir was last configured with stays on: `make run` after `make test` builds
+# nothing again.
+CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+FORMATTED = $$(git ls-files '*.cpp' '*.h')
+
+.PHONY: all deps configure build run test test-asan bench screenshot format format-check clean
 
 all: build
 
+# The packages the program needs, and no more.
 deps:
-	@bash scripts/install-deps.sh
+	@$(DEPS) build
 
-configure:
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSANDBOX_TESTS=ON -DSANDBOX_BENCH=ON >/dev/null
+configure: deps
+	@$(CONFIGURE) >/dev/null
 
 # Only builds the program.
 build: configure
-	@cmake --build $(BUILD) --target sandbox -j $(JOBS)
+	@$(CMAKE_BUILD) $(BUILD) --target sandbox -j $(JOBS)
 
 # Builds and opens the sandbox; exits with its status.
-run: deps build
+run: build
 	@$(BUILD)/sandbox
 
-# Builds everything and runs the whole suite, on Xvfb when there is no display.
-test: deps configure
-	@cmake --build $(BUILD) -j $(JOBS)
-	@bash scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+# Builds everything and runs the whole suite on a private X server.
+test:
+	@$(DEPS) build test
+	@$(CONFIGURE) -DSANDBOX_TESTS=ON >/dev/null
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
+	@$(ON_DISPLAY) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
-test-asan: deps
+# The same suite built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+test-asan:
+	@$(DEPS) build test
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANDBOX_SANITIZE=ON -DSANDBOX_TESTS=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@$(CMAKE_BUILD) $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  bash scripts/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	  $(ON_DISPLAY) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-bench: deps configure
-	@cmake --build $(BUILD) --target sandbox_bench -j $(JOBS)
-	@bash scripts/with-display.sh $(BUILD)/bench/sandbox_bench
+bench:
+	@$(DEPS) build bench
+	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
+	@$(CMAKE_BUILD) $(BUILD) --target sandbox_bench -j $(JOBS)
+	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench $(if $(filter 1,$(VISIBLE)),--visible)
+
+# Remakes docs/screenshot.png from the real program.
+screenshot: build
+	@$(DEPS) test
+	@bash scripts/screenshot.sh
 
 format:
-	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+	@$(DEPS) format
+	@clang-format -i $(FORMATTED)
+
+# Fails, naming the places, when a file differs from the committed .clang-format style.
+format-check:
+	@$(DEPS) format
+	@clang-format --dry-run --Werror $(FORMATTED)
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD)

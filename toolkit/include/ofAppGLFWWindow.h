@@ -57,6 +57,7 @@ class ofAppGLFWWindow {
     GLFWwindow* window = nullptr;
     bool fullscreen = false;
     int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0; // to come back to
+    double lastSwitchTime = -1e9;    // glfwGetTime() seconds of the last switch to or from full screen
     double cursorX = 0, cursorY = 0; // the last cursor position, carried by presses and releases
     int buttonsDown = 0;             // bit per button; a move with any down is a drag
     int lastButton = 0;

@@ -8,6 +8,9 @@
 #include "ofLog.h"
 
 namespace {
+// Long enough for a window manager to have applied a switch to or from full screen.
+constexpr double kSwitchSettleSeconds = 0.5;
+
 void onGlfwError(int code, const char* description) { ofLog(OF_LOG_ERROR, "GLFW error %d: %s", code, description); }
 
 ofAppGLFWWindow* owner(GLFWwindow* w) { return static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(w)); }
@@ -115,7 +118,13 @@ int ofAppGLFWWindow::getHeight() const { return windowSize(window).height; }
 int ofAppGLFWWindow::getFramebufferWidth() const { return framebufferSize(window).width; }
 int ofAppGLFWWindow::getFramebufferHeight() const { return framebufferSize(window).height; }
 
-void ofAppGLFWWindow::setSize(int width, int height) { glfwSetWindowSize(window, width, height); }
+void ofAppGLFWWindow::setSize(int width, int height) {
+    glfwSetWindowSize(window, width, height);
+    if (!fullscreen) {
+        windowedWidth = width;
+        windowedHeight = height;
+    }
+}
 
 void ofAppGLFWWindow::setVerticalSync(bool on) { glfwSwapInterval(on ? 1 : 0); }
 
@@ -128,13 +137,24 @@ void ofAppGLFWWindow::setFullscreen(bool on) {
             ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: no monitor to go full screen on");
             return;
         }
-        glfwGetWindowPos(window, &windowedX, &windowedY);
-        glfwGetWindowSize(window, &windowedWidth, &windowedHeight);
+        // A window manager applies a switch some time after it is asked for, and until then the
+        // window reports a place and size on the way to or from full screen, not the user's. So
+        // the windowed ones are read only once the last switch is a while ago, and a full-screen
+        // size (what a slower window manager still shows) is never taken for a windowed one.
+        const Size now = windowSize(window);
+        const bool settled = glfwGetTime() - lastSwitchTime >= kSwitchSettleSeconds;
+        const bool fullscreenSized = now.width == mode->width && now.height == mode->height;
+        if (settled && !fullscreenSized) {
+            windowedWidth = now.width;
+            windowedHeight = now.height;
+            glfwGetWindowPos(window, &windowedX, &windowedY);
+        }
         glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
     } else {
         glfwSetWindowMonitor(window, nullptr, windowedX, windowedY, windowedWidth, windowedHeight, 0);
     }
     fullscreen = on;
+    lastSwitchTime = glfwGetTime();
 }
 
 void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int, int action, int) {

@@ -21,7 +21,7 @@ ON_DISPLAY = bash scripts/with-display.sh
 CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 FORMATTED = $$(git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps configure build run test test-asan bench screenshot format format-check clean
+.PHONY: all deps configure build run example test test-asan bench bench-crowd bench-build screenshot format format-check clean
 
 all: build
 
@@ -40,6 +40,12 @@ build: configure
 run: build
 	@$(BUILD)/sandbox
 
+# Builds and opens the repulsion example (examples/repulsion).
+example: deps
+	@$(CONFIGURE) -DSANDBOX_EXAMPLES=ON >/dev/null
+	@$(CMAKE_BUILD) $(BUILD) --target repulsion -j $(JOBS)
+	@$(BUILD)/repulsion
+
 # Builds everything and runs the whole suite on a private X server.
 test:
 	@$(DEPS) build test
@@ -55,11 +61,17 @@ test-asan:
 	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  $(ON_DISPLAY) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-bench:
+# Piles of 500 to 4000 bodies, then the crowded cases; bench-crowd only the crowded cases.
+bench: bench-build
+	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench $(if $(filter 1,$(VISIBLE)),--visible)
+
+bench-crowd: bench-build
+	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --crowd $(if $(filter 1,$(VISIBLE)),--visible)
+
+bench-build:
 	@$(DEPS) build bench
 	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
 	@$(CMAKE_BUILD) $(BUILD) --target sandbox_bench -j $(JOBS)
-	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench $(if $(filter 1,$(VISIBLE)),--visible)
 
 # Remakes docs/screenshot.png from the real program.
 screenshot: build
@@ -77,10 +89,3 @@ format-check:
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD)
-
-# Builds and opens the repulsion example (examples/repulsion).
-.PHONY: example
-example: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSANDBOX_EXAMPLES=ON >/dev/null
-	@cmake --build $(BUILD) --target repulsion -j $(JOBS)
-	@$(BUILD)/repulsion

@@ -137,6 +137,10 @@ xdotool mousemove --window "$wid" 640 400
 xdotool key --window "$wid" --delay 30 c c c c c b b b shift+c shift+b
 wait_for "9 bodies" status_has "Total Bodies: 9"
 status_has "Total Joints: 0" || fail "joints after spawning: $(status)"
+# They rise to the top wall. (Before the press below: its big circle is made where they were, and
+# held there it could keep one of them under it.)
+risen() { shot && colour_near_top "#00FF00" && colour_near_top "#BF2545"; }
+wait_for "green and red bodies against the top wall" risen
 
 # A held press makes a big circle and grabs it: the walls, 9 shapes and the grab anchor.
 xdotool mousedown --window "$wid" 1
@@ -147,8 +151,6 @@ status_has "Total Joints: 1" || fail "no joint while held: $(status)"
 for x in 680 720 760 800 840 880 900; do xdotool mousemove --window "$wid" "$x" 450; sleep 0.05; done
 circle_under_cursor() { shot && [ "$(pixel 900 450)" = "0,255,0" ]; }
 wait_for "the held circle under the cursor" circle_under_cursor
-risen() { shot && colour_near_top "#00FF00" && colour_near_top "#BF2545"; }
-wait_for "green and red bodies against the top wall" risen
 if [ -n "${SANDBOX_SHOT:-}" ]; then convert "$work/shot.ppm" "$SANDBOX_SHOT"; fi
 
 xdotool mouseup --window "$wid" 1

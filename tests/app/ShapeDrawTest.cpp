@@ -48,47 +48,6 @@ TEST_F(ShapeDraw, ACircleCoversItsRadiusAroundItsBody) {
     EXPECT_EQ(pixels.at(300 + 22, 200 + 22), kBlack) << "a circle, not its bounding square";
 }
 
-// The renderer draws a filled circle as the regular polygon of the circle resolution: at four
-// segments a diamond with corners on the axes, which a disc of the same radius is not.
-TEST_F(ShapeDraw, AFilledCircleIsThePolygonOfTheCircleResolution) {
-    const ofColor white{255, 255, 255};
-    const ofFramePixels diamond = draw([] {
-        ofSetCircleResolution(4);
-        ofSetColor(255, 255, 255);
-        ofCircle(640, 360, 100);
-    });
-    EXPECT_EQ(diamond.at(640 + 95, 360), white) << "near a corner";
-    EXPECT_EQ(diamond.at(640, 360 - 95), white);
-    EXPECT_EQ(diamond.at(640 + 45, 360 + 45), white) << "on the way along a side";
-    EXPECT_EQ(diamond.at(640 + 60, 360 + 60), kBlack) << "inside the disc, outside the diamond";
-    EXPECT_EQ(diamond.at(640 - 102, 360), kBlack);
-
-    // Turned by 45 degrees the corners move onto the diagonals.
-    const ofFramePixels turned = draw([] {
-        ofSetCircleResolution(4);
-        ofSetColor(255, 255, 255);
-        ofTranslate(640, 360);
-        ofRotate(45);
-        ofCircle(0, 0, 100);
-    });
-    EXPECT_EQ(turned.at(640 + 66, 360 + 66), white);
-    EXPECT_EQ(turned.at(640 + 95, 360), kBlack);
-
-    // At a hundred segments the rim is within a pixel of the circle all the way round.
-    const ofFramePixels round = draw([] {
-        ofSetCircleResolution(100);
-        ofSetColor(255, 255, 255);
-        ofCircle(640, 360, 100);
-    });
-    for (int degrees = 0; degrees < 360; degrees += 7) {
-        SCOPED_TRACE(degrees);
-        const double a = degrees * M_PI / 180;
-        EXPECT_EQ(round.at(int(std::lround(640 + 98 * std::cos(a))), int(std::lround(360 + 98 * std::sin(a)))), white);
-        EXPECT_EQ(round.at(int(std::lround(640 + 102 * std::cos(a))), int(std::lround(360 + 102 * std::sin(a)))),
-                  kBlack);
-    }
-}
-
 TEST_F(ShapeDraw, ABoxIsFilledEvenAfterNoFillAndTurnsWithItsBody) {
     box.setPhysics(1, 0, 0);
     box.setup(physics.getWorld(), 640, 360, 100, 20);

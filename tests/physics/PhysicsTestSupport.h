@@ -45,10 +45,11 @@ class PhysicsTest : public ::testing::Test {
     ofxPhysicsWorld physics;
 };
 
-// The renderer's batch, emptied and with a known style, so that a test reads only what it drew.
+// The renderer's batch at the start of a frame (empty, identity transform) and with a known style,
+// so that a test reads only what it drew, whatever an earlier test in the same program left.
 inline const ofDrawList& freshBatch() {
     const auto& renderer = ofGetCurrentRenderer();
-    renderer->clear();
+    renderer->beginFrame(1280, 720, 1280, 720);
     ofFill();
     ofSetColor(255, 255, 255);
     return renderer->getDrawList();

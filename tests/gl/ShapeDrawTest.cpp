@@ -1,9 +1,18 @@
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
 #include <set>
 #include <utility>
 
+#include "AppDriver.h"
 #include "PhysicsTestSupport.h"
 
 namespace {
+
+// ---- The renderer's batch, without a context -----------------------------------------------
+
+// Circles and boxes drawn into the renderer's batch, which a test reads before it is flushed.
+using ShapeDrawBatch = PhysicsTest;
 
 // Drawing leaves the transform as it found it, or every later shape lands in the wrong place.
 void expectIdentityMatrix() {
@@ -14,7 +23,7 @@ void expectIdentityMatrix() {
     }
 }
 
-TEST_F(PhysicsTest, CircleDrawsAFilledDiscWhereTheBodyIs) {
+TEST_F(ShapeDrawBatch, CircleDrawsAFilledDiscWhereTheBodyIs) {
     ofxPhysicsCircle ball;
     ball.setPhysics(1, 0, 0);
     ball.setup(physics.getWorld(), 640, 360, 30);
@@ -42,7 +51,7 @@ TEST_F(PhysicsTest, CircleDrawsAFilledDiscWhereTheBodyIs) {
     expectIdentityMatrix();
 }
 
-TEST_F(PhysicsTest, CircleFollowsTheBodyAndTheFillMode) {
+TEST_F(ShapeDrawBatch, CircleFollowsTheBodyAndTheFillMode) {
     ofxPhysicsCircle ball;
     ball.setPhysics(1, 0, 0);
     ball.setup(physics.getWorld(), 640, 360, 30);
@@ -60,7 +69,7 @@ TEST_F(PhysicsTest, CircleFollowsTheBodyAndTheFillMode) {
 }
 
 // Two shapes in a row: each lands at its own place, not offset by the one before.
-TEST_F(PhysicsTest, ShapesDrawnInARowDoNotShiftEachOther) {
+TEST_F(ShapeDrawBatch, ShapesDrawnInARowDoNotShiftEachOther) {
     ofxPhysicsRect box;
     box.setup(physics.getWorld(), 200, 100, 20, 20);
     ofxPhysicsCircle ball;
@@ -77,7 +86,7 @@ TEST_F(PhysicsTest, ShapesDrawnInARowDoNotShiftEachOther) {
     EXPECT_NEAR(centre.y, 400, 1e-3f);
 }
 
-class BoxDrawing : public PhysicsTest {
+class BoxDrawBatch : public PhysicsTest {
   protected:
     void SetUp() override {
         PhysicsTest::SetUp();
@@ -101,7 +110,7 @@ class BoxDrawing : public PhysicsTest {
     ofxPhysicsRect box;
 };
 
-TEST_F(BoxDrawing, TwoTrianglesOnTheTurnedBodyCorners) {
+TEST_F(BoxDrawBatch, TwoTrianglesOnTheTurnedBodyCorners) {
     const ofDrawList& batch = freshBatch();
     box.draw();
 
@@ -113,7 +122,7 @@ TEST_F(BoxDrawing, TwoTrianglesOnTheTurnedBodyCorners) {
     expectIdentityMatrix();
 }
 
-TEST_F(BoxDrawing, StaysFilledWhenFillIsOff) {
+TEST_F(BoxDrawBatch, StaysFilledWhenFillIsOff) {
     const ofDrawList& batch = freshBatch();
     ofNoFill();
     ofSetColor(1, 2, 3);
@@ -121,6 +130,64 @@ TEST_F(BoxDrawing, StaysFilledWhenFillIsOff) {
     EXPECT_EQ(batch.getPrimitive(), ofPrimitive::triangles);
     EXPECT_EQ(batch.indices.size(), 6u);
     for (const ofDrawVertex& v : batch.vertices) EXPECT_EQ(v.color, ofColor(1, 2, 3).packed());
+}
+
+// ---- In the test window --------------------------------------------------------------------
+
+const ofColor kBlack{0, 0, 0};
+
+// Shapes drawn on their own into the test window, read back before the swap.
+class ShapeDrawPixels : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testWindow();
+        physics.init();
+        physics.setGravity(0, 0);
+        ofSetCircleResolution(100);
+    }
+    ofFramePixels draw(const std::function<void()>& drawing) {
+        ofGLRenderer& renderer = *ofGetCurrentRenderer();
+        renderer.setBackgroundColor({0, 0, 0});
+        renderer.beginFrame(1280, 720, 1280, 720);
+        drawing();
+        return renderer.readPixels();
+    }
+
+    ofxPhysicsWorld physics; // before the shapes, which go first
+    ofxPhysicsCircle circle;
+    ofxPhysicsRect box;
+};
+
+TEST_F(ShapeDrawPixels, ACircleCoversItsRadiusAroundItsBody) {
+    circle.setup(physics.getWorld(), 300, 200, 30);
+    const ofFramePixels pixels = draw([&] {
+        ofFill();
+        ofSetHexColor(0x00FF00);
+        circle.draw();
+    });
+    const ofColor green{0, 255, 0};
+    EXPECT_EQ(pixels.at(300, 200), green);
+    EXPECT_EQ(pixels.at(300 + 28, 200), green);
+    EXPECT_EQ(pixels.at(300, 200 - 28), green);
+    EXPECT_EQ(pixels.at(300 + 32, 200), kBlack);
+    EXPECT_EQ(pixels.at(300 + 22, 200 + 22), kBlack) << "a circle, not its bounding square";
+}
+
+TEST_F(ShapeDrawPixels, ABoxIsFilledEvenAfterNoFillAndTurnsWithItsBody) {
+    box.setPhysics(1, 0, 0);
+    box.setup(physics.getWorld(), 640, 360, 100, 20);
+    box.body->SetTransform(box.body->GetPosition(), b2_pi / 2); // a quarter turn: long side upright
+    const ofFramePixels pixels = draw([&] {
+        ofNoFill();
+        ofSetHexColor(0xBF2545);
+        box.draw();
+    });
+    const ofColor red{191, 37, 69};
+    EXPECT_EQ(pixels.at(640, 360), red) << "filled inside";
+    EXPECT_EQ(pixels.at(645, 360 - 45), red);
+    EXPECT_EQ(pixels.at(640, 360 + 45), red);
+    EXPECT_EQ(pixels.at(640 + 45, 360), kBlack);
+    EXPECT_EQ(pixels.at(640 + 15, 360), kBlack);
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 
 namespace {
 
+// Circles and boxes set up in a world without walls or gravity.
+using ShapeSetup = PhysicsTest;
+
 // ---- Geometry ------------------------------------------------------------------------------
 
-TEST_F(PhysicsTest, CircleIsPlacedAndSizedInPixels) {
+TEST_F(ShapeSetup, CircleIsPlacedAndSizedInPixels) {
     ofxPhysicsCircle ball;
     ball.setPhysics(1, 0, 0);
     ball.setup(physics.getWorld(), 640, 360, 30);
@@ -186,7 +189,7 @@ struct RefusedSetup {
     std::string value; // as the notice prints it
 };
 
-TEST_F(PhysicsTest, SetupRefusesSizesAndPositionsThatAreNotUsable) {
+TEST_F(ShapeSetup, SetupRefusesSizesAndPositionsThatAreNotUsable) {
     // A shape is built, set up, drawn and dropped inside the call, so its destructor runs too.
     auto circle = [](float x, float y, float r) {
         return [=](b2World* w) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "AppHarness.h"
+#include "AppDriver.h"
 #include "ofGraphics.h"
 #include "ofPath.h"
 #include "ofVboMesh.h"

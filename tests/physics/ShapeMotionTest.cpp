@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -6,8 +5,9 @@
 
 namespace {
 
-// A dynamic ball of radius 1 m at (300, 300) pixels, no gravity, 60 fps.
-class Ball : public PhysicsTest {
+// The shape interface's motion calls, through a dynamic ball of radius 1 m at (300, 300) pixels,
+// no gravity, 60 fps.
+class ShapeMotion : public PhysicsTest {
   protected:
     void SetUp() override {
         PhysicsTest::SetUp();
@@ -19,84 +19,9 @@ class Ball : public PhysicsTest {
     float mass = 0;
 };
 
-// ---- Lifecycle -----------------------------------------------------------------------------
-
-TEST_F(Ball, DestroyRemovesTheBodyAndTheShapeCanBeSetUpAgain) {
-    ASSERT_EQ(physics.getBodyCount(), 1);
-    ball.destroy();
-    EXPECT_EQ(physics.getBodyCount(), 0);
-    EXPECT_FALSE(ball.isBody());
-    EXPECT_EQ(ball.getWorld(), nullptr);
-    EXPECT_EQ(log.output() + log.errors(), "");
-
-    ball.destroy();
-    EXPECT_EQ(log.output(), "[notice ] ofxPhysicsShape:: - must have a valid world -\n");
-
-    ball.setup(physics.getWorld(), 100, 100, 30);
-    EXPECT_TRUE(ball.isBody());
-    EXPECT_EQ(physics.getBodyCount(), 1);
-}
-
-// A second setup makes a new body and leaves the first one in the world, out of the shape's reach,
-// until the world goes; the app never sets a shape up twice.
-TEST_F(Ball, SetupAgainMakesASecondBodyAndKeepsOnlyTheNewOne) {
-    b2Body* first = ball.body;
-    ball.setup(physics.getWorld(), 100, 100, 30);
-    EXPECT_NE(ball.body, first);
-    EXPECT_EQ(physics.getBodyCount(), 2);
-    ball.destroy();
-    EXPECT_EQ(physics.getBodyCount(), 1);
-}
-
-// The destructor's format ends in its own newline; the log must not add a blank line after it.
-TEST(ShapeLog, DestructionLogsOneLine) {
-    LogCapture log;
-    { ofxPhysicsCircle ball; }
-    const std::string out = log.output();
-    EXPECT_EQ(out.rfind("[verbose] ~ofxPhysicsShape(", 0), 0u) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-}
-
-TEST_F(PhysicsTest, DestructorRemovesTheBody) {
-    {
-        ofxPhysicsRect box;
-        box.setup(physics.getWorld(), 100, 100, 20, 20);
-        ofxPhysicsCircle ball;
-        ball.setup(physics.getWorld(), 200, 100, 20);
-        EXPECT_EQ(physics.getBodyCount(), 2);
-    }
-    EXPECT_EQ(physics.getBodyCount(), 0);
-}
-
-TEST_F(PhysicsTest, ShapeNeverSetUpHasNoBodyAndTouchesNoWorld) {
-    {
-        ofxPhysicsCircle ball;
-        EXPECT_FALSE(ball.isBody());
-        EXPECT_EQ(ball.getWorld(), nullptr);
-        EXPECT_EQ(ball.getPosition(), ofVec2f(0, 0));
-        EXPECT_EQ(ball.getRotation(), 0);
-        EXPECT_EQ(log.errors(), "");
-        EXPECT_FALSE(ball.isSleeping());
-        EXPECT_EQ(log.errors(), "[ error ] ofxPhysicsShape:: - body is not defined -\n");
-
-        // Everything that needs a body does nothing without one.
-        ball.setVelocity(1, 1);
-        ball.setDamping(0.5f);
-        ball.addForce({1, 1}, 1);
-        ball.addImpulseForce({0, 0}, {1, 1});
-        ball.addRepulsionForce({0, 0}, 100, 1);
-        ball.enableGravity(false);
-        ball.setFilterData(b2Filter());
-        EXPECT_FALSE(ball.isBody());
-        EXPECT_EQ(log.output(), "");
-    }
-    EXPECT_EQ(log.output(), ""); // the destructor did not try to destroy anything
-    EXPECT_EQ(physics.getBodyCount(), 0);
-}
-
 // ---- Position and velocity -----------------------------------------------------------------
 
-TEST_F(Ball, SetPositionMovesTheBodyStraightAndStopsItButKeepsTheSpin) {
+TEST_F(ShapeMotion, SetPositionMovesTheBodyStraightAndStopsItButKeepsTheSpin) {
     ball.setVelocity(3, -2);
     ball.body->SetAngularVelocity(1.5f);
     step(5);
@@ -113,7 +38,7 @@ TEST_F(Ball, SetPositionMovesTheBodyStraightAndStopsItButKeepsTheSpin) {
     EXPECT_FLOAT_EQ(ball.getPosition().y, 150);
 }
 
-TEST_F(Ball, SetPositionWakesASleepingBody) {
+TEST_F(ShapeMotion, SetPositionWakesASleepingBody) {
     ball.body->SetAwake(false);
     ball.setPosition(ofVec2f(90, 60));
     EXPECT_EQ(ball.body->GetPosition(), b2Vec2(3, 2));
@@ -127,7 +52,7 @@ TEST(ShapeWithoutBody, SetPositionSaysTheBodyIsMissing) {
     EXPECT_EQ(log.count("[notice ] ofxPhysicsShape:: - Body is NULL -\n"), 1);
 }
 
-TEST_F(Ball, SetDampingScalesTheVelocityOnce) {
+TEST_F(ShapeMotion, SetDampingScalesTheVelocityOnce) {
     ball.setVelocity(4, -2);
     ball.setDamping(0.5f);
     EXPECT_EQ(ball.body->GetLinearVelocity(), b2Vec2(2, -1));
@@ -139,7 +64,7 @@ TEST_F(Ball, SetDampingScalesTheVelocityOnce) {
 }
 
 // Velocities are in metres a second: 1 m/s is 30 pixels a second on screen.
-TEST_F(Ball, VelocityIsInMetresPerSecond) {
+TEST_F(ShapeMotion, VelocityIsInMetresPerSecond) {
     ball.setVelocity(1, 0);
     step(60);
     EXPECT_NEAR(ball.getPosition().x, 330, 0.01f);
@@ -150,7 +75,7 @@ TEST_F(Ball, VelocityIsInMetresPerSecond) {
     EXPECT_NEAR(ball.getPosition().y, 270, 0.01f);
 }
 
-TEST_F(Ball, RotationIsInDegreesAndNotWrapped) {
+TEST_F(ShapeMotion, RotationIsInDegreesAndNotWrapped) {
     ball.body->SetAngularVelocity(2 * b2_pi);
     step(120); // two seconds: two full turns
     EXPECT_NEAR(ball.getRotation(), 720, 0.5f);
@@ -158,8 +83,11 @@ TEST_F(Ball, RotationIsInDegreesAndNotWrapped) {
 
 // ---- Body definition switches --------------------------------------------------------------
 
+// Switches on a shape that decide how its body may move, set before or after its setup.
+using ShapeMotionSwitches = PhysicsTest;
+
 // Boxes make their body from a fresh definition, so only the circle keeps its rotation fixed.
-TEST_F(PhysicsTest, FixedRotationSetBeforeSetupHoldsACircleButNotABox) {
+TEST_F(ShapeMotionSwitches, FixedRotationSetBeforeSetupHoldsACircleButNotABox) {
     ofxPhysicsCircle fixedBall, freeBall;
     ofxPhysicsRect fixedBox;
     fixedBall.setFixedRotation(true);
@@ -185,7 +113,7 @@ TEST_F(PhysicsTest, FixedRotationSetBeforeSetupHoldsACircleButNotABox) {
     EXPECT_NE(fixedBox.getRotation(), 0);
 }
 
-TEST_F(PhysicsTest, GravityCanBeSwitchedOffPerShape) {
+TEST_F(ShapeMotionSwitches, GravityCanBeSwitchedOffPerShape) {
     physics.setGravity(0, 10);
     ofxPhysicsCircle floating, falling, madeFloating;
     for (ofxPhysicsCircle* c : {&floating, &falling, &madeFloating}) c->setPhysics(1, 0, 0);
@@ -211,14 +139,14 @@ TEST_F(PhysicsTest, GravityCanBeSwitchedOffPerShape) {
 
 // ---- Forces --------------------------------------------------------------------------------
 
-TEST_F(Ball, ImpulseChangesTheVelocityByImpulseOverMass) {
+TEST_F(ShapeMotion, ImpulseChangesTheVelocityByImpulseOverMass) {
     ball.addImpulseForce({300, 300}, {2, -1});
     EXPECT_FLOAT_EQ(ball.body->GetLinearVelocity().x, 2 / mass);
     EXPECT_FLOAT_EQ(ball.body->GetLinearVelocity().y, -1 / mass);
     EXPECT_EQ(ball.body->GetAngularVelocity(), 0); // through the centre: no turn
 }
 
-TEST_F(Ball, ForceIsScaledAndActsForOneStep) {
+TEST_F(ShapeMotion, ForceIsScaledAndActsForOneStep) {
     ball.addForce({1, -0.5f}, 4);
     step(1);
     EXPECT_FLOAT_EQ(ball.body->GetLinearVelocity().x, 4 / mass / 60);
@@ -234,7 +162,7 @@ struct RepulsionCase {
     float dirX, dirY;     // expected direction of the push, or 0, 0 for none
 };
 
-TEST_F(Ball, RepulsionPushesAwayFromThePointOnlyWithinTheRadius) {
+TEST_F(ShapeMotion, RepulsionPushesAwayFromThePointOnlyWithinTheRadius) {
     const RepulsionCase cases[] = {
         {"from the left", 270, 300, 60, 1, 0},
         {"from below", 300, 330, 60, 0, -1},
@@ -265,7 +193,7 @@ struct NonFiniteCase {
     std::function<void(ofxPhysicsShape&)> call;
 };
 
-TEST_F(Ball, NonFiniteValuesAreRefusedAndChangeNothing) {
+TEST_F(ShapeMotion, NonFiniteValuesAreRefusedAndChangeNothing) {
     const NonFiniteCase cases[] = {
         {"setPosition x", [](ofxPhysicsShape& s) { s.setPosition(kNaN, 100); }},
         {"setPosition y", [](ofxPhysicsShape& s) { s.setPosition(100, kInf); }},

@@ -56,7 +56,6 @@ void ofxPhysicsWorld::init() {
     world->SetAllowSleeping(allowSleeping);
     world->SetDestructionListener(&jointWatcher);
     groundBody = nullptr;
-    hasWalls = false;
     ofLog(OF_LOG_NOTICE, "ofxPhysicsWorld:: - world created -");
 }
 
@@ -113,7 +112,6 @@ void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
     }
     wallBox.lowerBound.Set(std::min(left, right), std::min(top, bottom));
     wallBox.upperBound.Set(std::max(left, right), std::max(top, bottom));
-    hasWalls = true;
 }
 
 static_assert(ofxPhysicsWorld::grabListenerOrder > OF_EVENT_ORDER_APP, "the grab must follow the app's handlers");
@@ -139,7 +137,7 @@ bool contains(const b2AABB& box, const b2Vec2& p) {
 
 void ofxPhysicsWorld::rememberBodiesInside() {
     bodiesInside.clear();
-    if (!hasWalls) return;
+    if (!groundBody) return;
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
         if (body->GetType() == b2_dynamicBody && contains(wallBox, body->GetPosition())) bodiesInside.push_back(body);
     }

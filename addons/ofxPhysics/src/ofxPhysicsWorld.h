@@ -88,7 +88,6 @@ class ofxPhysicsWorld {
     };
 
     JointWatcher jointWatcher{*this};
-    b2AABB wallBox{};                  // metres; the walls' rectangle from createBounds
-    bool hasWalls = false;             // wallBox holds walls of this world
+    b2AABB wallBox{};                  // metres; the rectangle of groundBody's walls, while there is one
     std::vector<b2Body*> bodiesInside; // dynamic bodies inside the walls at the start of a step
 };

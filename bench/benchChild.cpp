@@ -1,5 +1,6 @@
 #include "benchChild.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <sys/wait.h>
@@ -9,6 +10,11 @@
 
 double msSince(BenchClock::time_point start) {
     return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
+}
+
+double sortedRank(const std::vector<double>& sorted, double q) {
+    if (sorted.empty()) return 0;
+    return sorted[size_t(std::lround(q * double(sorted.size() - 1)))];
 }
 
 std::string selfPath(const char* argv0) {

@@ -12,6 +12,10 @@
 using BenchClock = std::chrono::steady_clock;
 double msSince(BenchClock::time_point start);
 
+// The sample at rank q (0 for the least, 1 for the greatest) of samples sorted in ascending
+// order; 0 when there are none.
+double sortedRank(const std::vector<double>& sorted, double q);
+
 // This program's own path, to start it again.
 std::string selfPath(const char* argv0);
 

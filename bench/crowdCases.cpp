@@ -1,7 +1,6 @@
 #include "crowdCases.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -84,12 +83,6 @@ std::vector<double> play(ofMainLoop& loop, const Script& script) {
     }
     return times;
 }
-
-double rank(std::vector<double> samples, double q) {
-    if (samples.empty()) return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[size_t(std::lround(q * double(samples.size() - 1)))];
-}
 } // namespace
 
 int runCrowdCase(const std::string& name, bool visible) {
@@ -120,9 +113,10 @@ int runCrowdCase(const std::string& name, bool visible) {
         std::printf("frames %zu\n", times.size());
         std::printf("bodies %d\n", app->physics.getBodyCount());
         std::printf("coverage %.3f\n", coverage);
-        std::printf("frame_p50_ms %.3f\n", rank(times, 0.5));
-        std::printf("frame_p99_ms %.3f\n", rank(times, 0.99));
-        std::printf("frame_max_ms %.3f\n", rank(times, 1));
+        std::sort(times.begin(), times.end());
+        std::printf("frame_p50_ms %.3f\n", sortedRank(times, 0.5));
+        std::printf("frame_p99_ms %.3f\n", sortedRank(times, 0.99));
+        std::printf("frame_max_ms %.3f\n", sortedRank(times, 1));
         std::fflush(stdout);
     } // the loop lets go of the app while the window and its context are still there
     return 0;

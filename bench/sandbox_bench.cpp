@@ -59,10 +59,9 @@ Spread spreadOf(std::vector<double> samples) {
     s.count = samples.size();
     if (samples.empty()) return s;
     std::sort(samples.begin(), samples.end());
-    auto rank = [&](double q) { return samples[size_t(std::lround(q * double(samples.size() - 1)))]; };
-    s.median = rank(0.5);
-    s.p10 = rank(0.1);
-    s.p90 = rank(0.9);
+    s.median = sortedRank(samples, 0.5);
+    s.p10 = sortedRank(samples, 0.1);
+    s.p90 = sortedRank(samples, 0.9);
     return s;
 }
 

@@ -1,10 +1,12 @@
 #include "ofxPhysicsCircle.h"
 
-#include <cmath>
-
 #include "ofGraphics.h"
 #include "ofLog.h"
+#include "ofxPhysicsChecks.h"
 #include "ofxPhysicsScale.h"
+
+using ofxPhysicsChecks::finite;
+using ofxPhysicsChecks::positiveFinite;
 
 void ofxPhysicsCircle::setup(b2World* world, float x, float y, float r) {
     if (!world) {
@@ -17,11 +19,11 @@ void ofxPhysicsCircle::setup(b2World* world, float x, float y, float r) {
         return;
     }
     // Box2D aborts on a circle of no size and spreads NaN from a position that is not a number.
-    if (!(r > 0) || !std::isfinite(r)) {
+    if (!positiveFinite(r)) {
         ofLog(OF_LOG_NOTICE, "ofxPhysicsCircle :: setup : - radius must be positive and finite, got %f -", double(r));
         return;
     }
-    if (!std::isfinite(x) || !std::isfinite(y)) {
+    if (!finite(x, y)) {
         ofLog(OF_LOG_NOTICE, "ofxPhysicsCircle :: setup : - position must be finite, got (%f, %f) -", double(x),
               double(y));
         return;

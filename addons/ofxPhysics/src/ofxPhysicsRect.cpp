@@ -1,13 +1,15 @@
 #include "ofxPhysicsRect.h"
 
-#include <cmath>
-
 #include "ofConstants.h"
 #include "ofGraphics.h"
 #include "ofLog.h"
 #include "ofPath.h"
 #include "ofRectangle.h"
+#include "ofxPhysicsChecks.h"
 #include "ofxPhysicsScale.h"
+
+using ofxPhysicsChecks::finite;
+using ofxPhysicsChecks::positiveFinite;
 
 namespace {
 // A closed outline of the rectangle, clockwise on screen from its top-left corner.
@@ -19,7 +21,6 @@ void rectangle(ofPath& path, const ofRectangle& rect) {
     path.close();
 }
 
-bool positiveFinite(float v) { return v > 0 && std::isfinite(v); }
 } // namespace
 
 void ofxPhysicsRect::setup(b2World* world, float x, float y, float w, float h) {
@@ -38,7 +39,7 @@ void ofxPhysicsRect::setup(b2World* world, float x, float y, float w, float h) {
               double(w), double(h));
         return;
     }
-    if (!std::isfinite(x) || !std::isfinite(y)) {
+    if (!finite(x, y)) {
         ofLog(OF_LOG_NOTICE, "ofxPhysicsRect :: setup : - position must be finite, got (%f, %f) -", double(x),
               double(y));
         return;

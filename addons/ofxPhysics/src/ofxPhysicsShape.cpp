@@ -1,19 +1,17 @@
 #include "ofxPhysicsShape.h"
 
-#include <cmath>
-
 #include "ofLog.h"
 #include "ofUtils.h"
 #include "ofVec3f.h"
+#include "ofxPhysicsChecks.h"
 #include "ofxPhysicsScale.h"
+
+using ofxPhysicsChecks::finite;
 
 namespace {
 float b2dNum(float pixels) { return pixels / kPixelsPerMetre; }
 
 ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
-
-// Box2D takes NaN and infinities without a word and spreads them through the world.
-bool finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
 
 void refuse(const char* operation) {
     ofLog(OF_LOG_NOTICE, "ofxPhysicsShape:: - %s: refused a value that is not finite -", operation);

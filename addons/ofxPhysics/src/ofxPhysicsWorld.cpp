@@ -7,13 +7,15 @@
 #include "ofConstants.h"
 #include "ofGraphics.h"
 #include "ofLog.h"
+#include "ofxPhysicsChecks.h"
 #include "ofxPhysicsScale.h"
+
+using ofxPhysicsChecks::finite;
+using ofxPhysicsChecks::positiveFinite;
 
 namespace {
 ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
 
-bool finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
-bool positiveFinite(float v) { return v > 0 && std::isfinite(v); }
 } // namespace
 
 ofxPhysicsWorld::ofxPhysicsWorld() : world(nullptr), grabJoint(nullptr), grabAnchor(nullptr), groundBody(nullptr) {}
@@ -72,7 +74,7 @@ void ofxPhysicsWorld::setGravity(float x, float y) {
 
 void ofxPhysicsWorld::setFPS(float newFps) {
     // A step of 1 / fps must be a positive, finite time, or every later step poisons the world.
-    if (!(newFps > 0) || !std::isfinite(newFps)) {
+    if (!positiveFinite(newFps)) {
         ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setFPS: %f is not a positive finite rate, keeping %f -",
               double(newFps), double(fps));
         return;

@@ -20,16 +20,23 @@ namespace {
 constexpr unsigned kSeed = 2024;
 constexpr int kFps = 60; // the world's steps per simulated second
 
-const char* const kCases[] = {"hold-c", "hold-b", "fill", "click-fill"};
+const char* const kCases[] = {"hold-c", "hold-b", "hold-c-long", "hold-b-long", "fill", "click-fill"};
 
 // The input of one frame, given the frame's number within its phase; false once the phase is over.
 using Script = std::function<bool(int frame)>;
 
-Script hold(int key) {
-    return [key](int frame) {
-        if (frame >= 60 * kFps) return false;
+// Every key press and mouse press the scripts send asks for one shape.
+int spawnRequests = 0;
+void spawnKey(int key) {
+    ++spawnRequests;
+    ofNotifyKeyPressed(key);
+}
+
+Script hold(int key, int seconds) {
+    return [key, seconds](int frame) {
+        if (frame >= seconds * kFps) return false;
         if (frame == 0) ofNotifyMouseMoved(640, 600);
-        if (frame % 2 == 0) ofNotifyKeyPressed(key); // 30 repeats a second
+        if (frame % 2 == 0) spawnKey(key); // 30 repeats a second
         return true;
     };
 }
@@ -41,7 +48,7 @@ Script fill() {
         if (frame >= spraying + settle) return false;
         for (int k = 0; k < perFrame && frame < spraying; ++k) {
             ofNotifyMouseMoved(ofRandom(0, 1280), ofRandom(0, 720));
-            ofNotifyKeyPressed((frame * perFrame + k) % 2 == 0 ? 'c' : 'b');
+            spawnKey((frame * perFrame + k) % 2 == 0 ? 'c' : 'b');
         }
         if (frame == spraying) {
             ofNotifyKeyReleased('c');
@@ -60,6 +67,7 @@ Script clicks() {
             x = ofRandom(0, 1280);
             y = ofRandom(0, 720);
             ofNotifyMouseMoved(x, y);
+            ++spawnRequests;
             ofNotifyMousePressed(x, y, 0);
         } else if (t <= dragFrames) {
             ofNotifyMouseDragged(x + 5 * t, y + 3 * t, 0);
@@ -87,8 +95,10 @@ std::vector<double> play(ofMainLoop& loop, const Script& script) {
 
 int runCrowdCase(const std::string& name, bool visible) {
     std::vector<Script> phases; // all played; only the last one is reported
-    if (name == "hold-c") phases = {hold('c')};
-    if (name == "hold-b") phases = {hold('b')};
+    if (name == "hold-c") phases = {hold('c', 60)};
+    if (name == "hold-b") phases = {hold('b', 60)};
+    if (name == "hold-c-long") phases = {hold('c', 150)};
+    if (name == "hold-b-long") phases = {hold('b', 150)};
     if (name == "fill") phases = {fill()};
     if (name == "click-fill") phases = {fill(), clicks()};
     if (phases.empty()) {
@@ -112,6 +122,9 @@ int runCrowdCase(const std::string& name, bool visible) {
         loop.present();
         std::printf("frames %zu\n", times.size());
         std::printf("bodies %d\n", app->physics.getBodyCount());
+        const int made = int(app->circleShapes.size() + app->boxShapes.size());
+        std::printf("made %d\n", made);
+        std::printf("refused %d\n", spawnRequests - made);
         std::printf("coverage %.3f\n", coverage);
         std::sort(times.begin(), times.end());
         std::printf("frame_p50_ms %.3f\n", sortedRank(times, 0.5));
@@ -123,7 +136,8 @@ int runCrowdCase(const std::string& name, bool visible) {
 }
 
 int runCrowdCases(const std::string& self, bool visible) {
-    const char* const keys[] = {"frames", "bodies", "coverage", "frame_p50_ms", "frame_p99_ms", "frame_max_ms"};
+    const char* const keys[] = {"frames",   "bodies",       "made",         "refused",
+                                "coverage", "frame_p50_ms", "frame_p99_ms", "frame_max_ms"};
     for (const char* name : kCases) {
         std::fprintf(stderr, "sandbox_bench: case %s...\n", name);
         std::vector<std::string> args = {"--case", name};

@@ -7,6 +7,8 @@
 //
 //   hold-c      c held at (640, 600), 30 repeats a second, for 60 simulated seconds
 //   hold-b      the same with b
+//   hold-c-long c held the same way for 150 simulated seconds
+//   hold-b-long the same with b
 //   fill        c and b in turn at random points all over the window, 4 a frame, 3000 in all,
 //               then 10 simulated seconds to settle
 //   click-fill  after the same fill, a press, a short drag and a release at a random point once
@@ -17,5 +19,7 @@
 int runCrowdCase(const std::string& name, bool visible);
 
 // Every case, each in a child process of its own, printing one line a case:
-//   bench case=NAME frames=… bodies=… coverage=… frame_p50_ms=… frame_p99_ms=… frame_max_ms=…
+//   bench case=NAME frames=… bodies=… made=… refused=… coverage=… frame_p50_ms=… frame_p99_ms=… frame_max_ms=…
+// made: the shapes made in all the case's phases; refused: the presses (keys and mouse) that
+// made none.
 int runCrowdCases(const std::string& self, bool visible);

@@ -115,18 +115,23 @@ class Sandbox {
         return k < circles ? app().circleShapes[k]->getPosition() : app().boxShapes[k - circles]->getPosition();
     }
 
-    // How far down the pile that the first count shapes built reaches at x, pixels: the lowest
-    // point inside one of them that is reached from the top wall without a gap of more than
-    // 24 px.
-    float pileDepth(float x, int count) {
-        std::vector<const b2Body*> pile;
-        for (const auto& c : app().circleShapes) pile.push_back(c->body);
-        for (const auto& b : app().boxShapes) pile.push_back(b->body);
-        pile.resize(std::min(pile.size(), size_t(count)));
-        std::sort(pile.begin(), pile.end());
+    // How far down the pile reaches at x, pixels: the lowest point inside a body that touches
+    // another or a wall, reached from the top wall without a gap of more than 24 px. Bodies in
+    // flight touch nothing.
+    float pileDepth(float x) {
+        std::vector<const b2Body*> resting;
+        for (const b2Body* b = world().GetBodyList(); b; b = b->GetNext()) {
+            for (const b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
+                if (e->contact->IsTouching()) {
+                    resting.push_back(b);
+                    break;
+                }
+            }
+        }
+        std::sort(resting.begin(), resting.end());
         float last = 0;
         for (float y = 1; y < 720 && y - last <= 24; y += 2) {
-            if (inBody(x, y, &pile)) last = y;
+            if (inBody(x, y, &resting)) last = y;
         }
         return last;
     }
@@ -261,20 +266,23 @@ TEST(CrowdOrdinary, PressesAlongAPilesFlankEachMakeTheirShape) {
     EXPECT_EQ(sandbox.notices(), 0) << sandbox.output();
 }
 
-// c or b held at (640, 600), 30 repeats a second, until the pile hanging from the top wall
-// reaches half way down the window there: every repeat makes its shape. The pile is what the
-// shapes made a second and a half ago or earlier have built, going down from the top wall
-// without a gap of more than 24 px; the newer ones are still on their way up to it, or jostle
-// one another at the cursor.
-class CrowdHold : public ::testing::TestWithParam<int> {};
+// c or b held at one point, 30 repeats a second, until the pile hanging from the top wall
+// reaches half way down the window there: every repeat makes its shape. Held low, the new
+// bodies rise to the pile; held high, the pile grows around the cursor.
+struct Hold {
+    int key;
+    float y;
+};
+
+class CrowdHold : public ::testing::TestWithParam<Hold> {};
 
 TEST_P(CrowdHold, AKeyHeldAtOnePointMakesEveryShapeUntilThePileReachesHalfWayDown) {
     ofSeedRandom(11);
     Sandbox sandbox;
-    const int key = GetParam();
-    ofNotifyMouseMoved(640, 600);
+    const int key = GetParam().key;
+    ofNotifyMouseMoved(640, GetParam().y);
     int frame = 0;
-    for (; frame % 30 != 0 || sandbox.pileDepth(640, std::max(0, frame - 90) / 2) < 360; ++frame) {
+    for (; frame % 30 != 0 || sandbox.pileDepth(640) < 360; ++frame) {
         ASSERT_LT(frame, 6000) << "the pile never got half way down";
         if (frame % 2 == 0) {
             const int before = sandbox.shapes();
@@ -289,8 +297,12 @@ TEST_P(CrowdHold, AKeyHeldAtOnePointMakesEveryShapeUntilThePileReachesHalfWayDow
     EXPECT_EQ(sandbox.notices(), 0) << sandbox.output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, CrowdHold, ::testing::Values(int('c'), int('b')),
-                         [](const ::testing::TestParamInfo<int>& key) { return std::string(1, char(key.param)); });
+// A pile of boxes held high spreads so wide before it is half way down that it would take
+// minutes of steps; boxes are held low only.
+INSTANTIATE_TEST_SUITE_P(Keys, CrowdHold, ::testing::Values(Hold{'c', 600}, Hold{'b', 600}, Hold{'c', 60}),
+                         [](const ::testing::TestParamInfo<Hold>& hold) {
+                             return std::string(1, char(hold.param.key)) + "At" + std::to_string(int(hold.param.y));
+                         });
 
 class Crowd : public ::testing::Test {
   protected:

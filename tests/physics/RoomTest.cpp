@@ -58,10 +58,10 @@ TEST(RoomArea, OfCirclesPolygonsAndTheRoomItself) {
 // those outside do not.
 TEST_F(Room, FilledIsTheShareItsDynamicBodiesCover) {
     EXPECT_EQ(filled(), 0);
-    column(640, 100, 3, 120, 60);           // 3 x 7200 px², inside
-    column(200, 100, 1, 120, 60, 0);        // static
-    column(-100, 100, 1, 120, 60);          // outside the walls
-    column(20, 300, 1, 100, 10);            // centre inside, one end outside
+    column(640, 100, 3, 120, 60);    // 3 x 7200 px², inside
+    column(200, 100, 1, 120, 60, 0); // static
+    column(-100, 100, 1, 120, 60);   // outside the walls
+    column(20, 300, 1, 100, 10);     // centre inside, one end outside
     EXPECT_NEAR(filled(), (3 * 7200 + 1000) / (1280.0 * 720), 1e-5);
     EXPECT_EQ(ofxPhysicsRoom::filled(*physics.getWorld(), roomOf(0, 0)), 0); // a room of no size
 }

@@ -19,8 +19,9 @@ packages_of() {
     bench) echo xvfb xauth libgl1-mesa-dri ;;
     format) echo clang-format ;;
     # Emscripten for the browser build, dpkg-dev to unpack the Box2D and GLU sources it compiles
-    # (see "The web build's sources" below); Chromium and python3's WebSocket client for its test
-    web) echo emscripten dpkg-dev chromium python3-websocket ;;
+    # (see "The web build's sources" below); for its test Chromium, with the sandbox helper it
+    # needs where users may not make namespaces (containers, chroots), and a WebSocket client
+    web) echo emscripten dpkg-dev chromium chromium-sandbox python3-websocket ;;
     *) return 1 ;;
   esac
 }

@@ -46,8 +46,9 @@ class Browser:
         deadline = time.monotonic() + timeout
         while not (os.path.exists(port_file) and len(open(port_file).read().split()) == 2):
             if self.process.poll() is not None or time.monotonic() > deadline:
+                output = self.output()
                 self.close()
-                raise RuntimeError(f"Chromium did not start:\n{self.output()}")
+                raise RuntimeError(f"Chromium did not start:\n{output}")
             time.sleep(0.05)
         port, path = open(port_file).read().split()
         self.socket = websocket.create_connection(f"ws://127.0.0.1:{port}{path}", timeout=timeout,

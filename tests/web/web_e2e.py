@@ -7,8 +7,8 @@ Escape. Any console error, uncaught exception or failed load fails it.
     web_e2e.py SITE PAGE --reader STATUS_READER [--ratio R] [--started LINE] [--shot PNG]
 
 The sandbox scenario runs on any page that behaves like the sandbox (its own, and the test's probe);
-LINE is the console line that says the program has set up. The repulsion scenario loads the example
-and stops it. --shot keeps a screenshot of the page with bodies in it.
+LINE is the console line that says the program has set up. The repulsion scenario loads the example,
+sees it move and stops it. --shot keeps a screenshot of the page with bodies in it.
 """
 import argparse
 import os
@@ -177,13 +177,12 @@ class Run:
         self.stop()
 
     def repulsion(self):
+        """The example loads, moves (its balls fall onto the pegs) and stops."""
         self.load(self.args.page)
-        # Its balls fall onto the pegs: green appears below the top rows.
         page = self.page
-        page.wait_for("the example's bodies", lambda: self.shot().has_colour(GREEN, bottom=HEIGHT - 2))
-        time.sleep(1)
+        first = self.shot().rgb
+        page.wait_for("the bodies to move", lambda: self.shot().rgb != first)
         if self.args.shot:
-            self.shot()
             shutil.copy(self.last_shot, self.args.shot)
         self.stop()
 

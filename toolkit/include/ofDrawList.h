@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "ofMatrix4x4.h"
-#include "ofMesh.h"
+#include "ofTriangles.h"
 #include "ofVec2f.h"
+#include "ofVec3f.h"
 
 // One vertex of a batch: a position already transformed to window pixels, an RGBA colour and, for
 // the corners of a filled circle's quad, where the corner lies in the circle's own frame.
@@ -40,9 +41,10 @@ class ofDrawList {
     void addCircleOutline(const ofMatrix4x4& m, float x, float y, float r, const std::vector<ofVec2f>& unitCircle,
                           uint32_t color);
     void addLine(const ofMatrix4x4& m, const ofVec3f& a, const ofVec3f& b, uint32_t color);
-    // The mesh's triangles for the triangles primitive, their edges for lines, and for points
-    // every vertex once, whether or not a triangle uses it (see OF_MESH_POINTS).
-    void addMesh(const ofMatrix4x4& m, const ofMesh& mesh, uint32_t color);
+    // A mesh's triangles (see ofForEachTriangle) for the triangles primitive, their edges for lines,
+    // and for points every vertex once, whether or not a triangle uses it (see OF_MESH_POINTS).
+    void addMesh(const ofMatrix4x4& m, const std::vector<ofVec3f>& meshVertices,
+                 const std::vector<ofIndexType>& meshIndices, uint32_t color);
     // Bitmap text, one quad per run of lit pixels in a glyph row; see ofBitmapFont.h.
     void addString(const ofMatrix4x4& m, const std::string& text, float x, float y, uint32_t color);
 

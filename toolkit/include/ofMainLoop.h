@@ -32,7 +32,7 @@ class ofMainLoop {
     void run();               // setup, then frames until Escape, ofExit or the window's close button
     // Removes the listeners, calls the app's exit and lets go of the app, while the window and its
     // context still exist; once only.
-    void end();
+    void shutdown();
 
     // Ends the loop after the current frame; Escape and ofExit come here.
     void requestExit() { exitRequest = true; }

@@ -54,7 +54,7 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
             return true;
         }
         ofSetMainLoop(nullptr);
-        loop->end();
+        loop->shutdown();
         windowSlot().reset();
         return false;
     });

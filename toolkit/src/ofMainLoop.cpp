@@ -18,9 +18,9 @@ ofMainLoop::ofMainLoop(ofAppBaseWindow& w, std::shared_ptr<ofBaseApp> a) : windo
     ofAddListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed, OF_EVENT_ORDER_LAST);
 }
 
-ofMainLoop::~ofMainLoop() { end(); }
+ofMainLoop::~ofMainLoop() { shutdown(); }
 
-void ofMainLoop::end() {
+void ofMainLoop::shutdown() {
     if (!app) return;
     ofRemoveListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed);
     ofRemoveAppListeners(*app);

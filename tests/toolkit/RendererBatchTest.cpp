@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "ofNullBackend.h"
 #include "ofBitmapFont.h"
 #include "ofGLRenderer.h"
 #include "ofGraphics.h"
 #include "ofMesh.h"
+#include "ofNullBackend.h"
 #include "ofPath.h"
 #include "ofVboMesh.h"
 
@@ -320,6 +320,31 @@ TEST_F(RendererBatch, TextAdvancesEightPixelsAndNewlinesGoBackDown) {
         EXPECT_NEAR(whole[i].x, expected[i].x, 1e-4);
         EXPECT_NEAR(whole[i].y, expected[i].y, 1e-4);
     }
+}
+
+// A polygon within a twentieth of a pixel of its circle is drawn as the circle, by the radius alone;
+// one further from it keeps its sides, and so does the whole batch it is in.
+TEST_F(RendererBatch, CirclesAsRoundAsTheirPolygonsAreCutByTheirRadius) {
+    const struct {
+        int sides;
+        float radius;
+        bool exact;
+    } cases[] = {
+        {100, 4, false}, {100, 100, false}, {100, 102, true}, {200, 400, false},
+        {20, 1, false},  {20, 10, true},    {4, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sides) + " sides, radius " + std::to_string(c.radius));
+        renderer().clear();
+        ofSetCircleResolution(c.sides);
+        ofCircle(640, 360, c.radius);
+        EXPECT_EQ(batch().hasExactCircles(), c.exact);
+        ofSetCircleResolution(100);
+        ofCircle(100, 100, 10); // round, and the batch keeps what it needs
+        EXPECT_EQ(batch().hasExactCircles(), c.exact);
+    }
+    renderer().clear();
+    EXPECT_FALSE(batch().hasExactCircles());
 }
 
 struct FlushCase {

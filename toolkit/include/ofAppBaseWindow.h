@@ -30,8 +30,8 @@ class ofAppBaseWindow {
     virtual void pollEvents() = 0;
     virtual bool shouldClose() const = 0; // the user asked the window to close
 
-    virtual int getWidth() const = 0;  // window pixels
-    virtual int getHeight() const = 0; // window pixels
+    virtual int getWidth() const = 0;             // window pixels
+    virtual int getHeight() const = 0;            // window pixels
     virtual int getFramebufferWidth() const = 0;  // framebuffer pixels: more than window pixels on HiDPI screens
     virtual int getFramebufferHeight() const = 0; // framebuffer pixels
     virtual void setSize(int width, int height) = 0;

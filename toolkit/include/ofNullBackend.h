@@ -48,7 +48,7 @@ class ofNullBackend final : public ofRenderBackend {
     // The record, oldest first.
     std::vector<Submit> submits;
     std::vector<MeshDraw> meshDraws;
-    std::vector<ofColor> clears;         // the background of each clear
+    std::vector<ofColor> clears; // the background of each clear
     std::vector<uint64_t> releasedMeshes;
     Viewport viewport; // the last one set
     int readBacks = 0;

@@ -76,7 +76,7 @@ class ofRenderBackend {
     [[nodiscard]] virtual bool attach(const ofShaderSources& sources) = 0;
     // The context is still current and about to go: frees the program and every mesh buffer.
     virtual void detach() = 0;
-    virtual bool hasContext() const = 0; // false for a backend that draws nowhere
+    virtual bool hasContext() const = 0;                   // false for a backend that draws nowhere
     virtual ofShaderSources getToolkitSources() const = 0; // the program attach builds by default
 
     // Viewport from the framebuffer, coordinates in window pixels, y down.
@@ -89,6 +89,6 @@ class ofRenderBackend {
     virtual bool drawMesh(const ofMeshDraw& draw) = 0;
     virtual void releaseMesh(uint64_t meshId) = 0; // the mesh is going: its buffers with it
     virtual ofMeshBufferInfo getMeshBufferInfo(uint64_t meshId) const = 0;
-    virtual void finish() = 0;                 // waits until everything drawn so far is done
-    virtual ofFramePixels readPixels() = 0;    // the back buffer; empty without a context
+    virtual void finish() = 0;              // waits until everything drawn so far is done
+    virtual ofFramePixels readPixels() = 0; // the back buffer; empty without a context
 };

@@ -1,10 +1,13 @@
 #include "ofDrawList.h"
 
+#include <cmath>
+
 #include "ofBitmapFont.h"
 
 void ofDrawList::clear() {
     vertices.clear();
     indices.clear();
+    exactCircles = false;
 }
 
 uint32_t ofDrawList::addVertex(const ofMatrix4x4& m, float x, float y, uint32_t color) {
@@ -29,6 +32,12 @@ struct Rim {
 
 void ofDrawList::addFilledCircle(const ofMatrix4x4& m, float x, float y, float r, int sides, uint32_t color) {
     const Rim rim(m, x, y, r);
+    if (sides != apothemSides) {
+        apothemSides = sides;
+        apothem = float(std::cos(M_PI / sides));
+    }
+    // The middles of the sides lie (1 - apothem) radii inside the circle, on screen as m scales it.
+    exactCircles = exactCircles || std::hypot(rim.ux, rim.uy) * (1 - apothem) >= kRoundEnough;
     const auto first = static_cast<uint32_t>(vertices.size());
     const float polygon = float(sides);
     for (const ofVec2f corner : {ofVec2f(-1, -1), ofVec2f(1, -1), ofVec2f(1, 1), ofVec2f(-1, 1)}) {

@@ -12,8 +12,8 @@ bool ofNullBackend::submit(const ofDrawList& batch, const ofDrawState& state) {
 }
 
 bool ofNullBackend::drawMesh(const ofMeshDraw& draw) {
-    meshDraws.push_back({draw.mesh.id, draw.mesh.vertices ? draw.mesh.vertices->size() : 0, draw.mode, draw.color,
-                         draw.matrix});
+    meshDraws.push_back(
+        {draw.mesh.id, draw.mesh.vertices ? draw.mesh.vertices->size() : 0, draw.mode, draw.color, draw.matrix});
     return false;
 }
 

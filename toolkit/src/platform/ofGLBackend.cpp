@@ -3,6 +3,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "ofDrawList.h"
@@ -26,7 +27,10 @@ GLenum glMode(ofPrimitive p) {
 // Every batch is drawn through this program. It passes colours through, and cuts the quad of a
 // filled circle to its regular polygon: a fragment at distance r from the centre (radius 1) and at
 // angle a lies inside the polygon of n sides exactly when r cos(a - mid) <= cos(pi / n), mid being
-// the angle of the middle of the side that a falls on.
+// the angle of the middle of the side that a falls on. Built with OF_ROUND_CIRCLES defined, it cuts
+// by the radius alone, for batches whose polygons are as round as their circles: a software
+// rasteriser runs a shader's every branch for the whole block of pixels around a fragment, so the
+// side's trigonometry costs every circle's rim, needed or not.
 const char* kVertexShader = R"(#version 120
 varying vec4 color;
 varying vec3 polygon;
@@ -43,18 +47,28 @@ varying vec3 polygon;
 void main() {
     if (polygon.z > 0.0) {
         float r = length(polygon.xy);
+        if (r > 1.0) discard;
+#ifndef OF_ROUND_CIRCLES
         float halfSide = 3.14159265 / polygon.z;
         float apothem = cos(halfSide);
         if (r > apothem) {
-            if (r > 1.0) discard;
             float a = atan(polygon.y, polygon.x);
             float mid = (floor(a / (2.0 * halfSide)) + 0.5) * 2.0 * halfSide;
             if (r * cos(a - mid) > apothem) discard;
         }
+#endif
     }
     gl_FragColor = color;
 }
 )";
+
+// The source with a macro defined, after its #version line, which must come first.
+std::string withDefine(const std::string& source, const char* name) {
+    const std::string define = std::string("#define ") + name + "\n";
+    const size_t version = source.rfind("#version", 0) == 0 ? source.find('\n') : std::string::npos;
+    if (version == std::string::npos) return define + source;
+    return source.substr(0, version + 1) + define + source.substr(version + 1);
+}
 
 // What GL said about a shader or program that failed.
 std::string infoLog(GLuint object, bool isProgram) {
@@ -125,7 +139,12 @@ bool ofGLBackend::attach(const ofShaderSources& sources) {
     detach();
     program = buildProgram(sources);
     if (!program) return false;
-    glUseProgram(program);
+    roundProgram = buildProgram({sources.vertex, withDefine(sources.fragment, "OF_ROUND_CIRCLES")});
+    if (!roundProgram) {
+        detach();
+        return false;
+    }
+    useProgram(program);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -145,7 +164,14 @@ void ofGLBackend::detach() {
     meshes.clear();
     glUseProgram(0);
     glDeleteProgram(program);
-    program = 0;
+    if (roundProgram) glDeleteProgram(roundProgram);
+    program = roundProgram = programInUse = 0;
+}
+
+void ofGLBackend::useProgram(unsigned int name) {
+    if (name == programInUse) return;
+    glUseProgram(name);
+    programInUse = name;
 }
 
 void ofGLBackend::setViewport(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight) {
@@ -186,6 +212,7 @@ bool ofGLBackend::submit(const ofDrawList& batch, const ofDrawState& state) {
     // the window's first column, not half in the column before it.
     const bool thin = primitive != ofPrimitive::triangles;
     if (thin) glTranslatef(halfPixel, halfPixel, 0);
+    useProgram(batch.hasExactCircles() ? program : roundProgram);
     const ofDrawVertex* v = batch.vertices.data();
     glVertexPointer(2, GL_FLOAT, sizeof(ofDrawVertex), &v->x);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ofDrawVertex), &v->color);

@@ -6,7 +6,7 @@
 #include "ofRenderBackend.h"
 
 // The desktop's backend: OpenGL 2.1 in the window's context. Batches go to the card from client
-// memory in one draw each, through one program that also cuts filled circles out of their quads;
+// memory in one draw each, through a program that also cuts filled circles out of their quads;
 // big meshes are drawn from vertex buffers kept here, one pair per mesh. The renderer calls it only
 // while it is attached, with the context current.
 class ofGLBackend final : public ofRenderBackend {
@@ -36,9 +36,14 @@ class ofGLBackend final : public ofRenderBackend {
     };
     Buffers& upload(const ofMeshBuffer& mesh);
     void applyState(const ofDrawState& state);
+    void useProgram(unsigned int name);
 
-    unsigned int program = 0; // GL name of the program in use, 0 while detached
-    float halfPixel = 0.5f;   // half a framebuffer pixel, in window pixels
-    ofDrawState applied;      // GL's state as last set, so unchanged state is not set again
+    // GL names, 0 while detached. Both are built from the same sources: the round one cuts circles
+    // by their radius alone (see ofDrawList::hasExactCircles).
+    unsigned int program = 0;
+    unsigned int roundProgram = 0;
+    unsigned int programInUse = 0;
+    float halfPixel = 0.5f; // half a framebuffer pixel, in window pixels
+    ofDrawState applied;    // GL's state as last set, so unchanged state is not set again
     std::unordered_map<uint64_t, Buffers> meshes;
 };

@@ -101,6 +101,7 @@ int runCrowdCase(const std::string& name, bool visible) {
     auto app = std::make_shared<testApp>();
     {
         ofMainLoop loop(*ofGetWindow(), app);
+        ofSetMainLoop(&loop); // the status text's frame rate is the loop's
         loop.setup();
         ofSetVerticalSync(false); // setup asks for it; we want frames as fast as they come
         ofSeedRandom(kSeed);
@@ -118,6 +119,7 @@ int runCrowdCase(const std::string& name, bool visible) {
         std::printf("frame_p99_ms %.3f\n", sortedRank(times, 0.99));
         std::printf("frame_max_ms %.3f\n", sortedRank(times, 1));
         std::fflush(stdout);
+        ofSetMainLoop(nullptr);
     } // the loop lets go of the app while the window and its context are still there
     return 0;
 }

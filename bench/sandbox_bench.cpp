@@ -30,7 +30,7 @@
 #include "benchChild.h"
 #include "crowdCases.h"
 #include "floorDraw.h"
-#include "ofAppGLFWWindow.h"
+#include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
@@ -158,12 +158,13 @@ int runOne(int n, bool visible) {
     int worldW = 0, worldH = 0;
     worldSize(n, worldW, worldH);
     if (!openBenchWindow(worldW, worldH, visible)) return 1;
-    ofAppGLFWWindow& window = *ofGetWindow();
+    ofAppBaseWindow& window = *ofGetWindow();
     ofGLRenderer& renderer = *ofGetCurrentRenderer();
 
     auto app = std::make_shared<testApp>();
     {
         ofMainLoop loop(window, app);
+        ofSetMainLoop(&loop); // the status text's frame rate is the loop's
         loop.setup();
         ofSetVerticalSync(false); // setup asks for it; we want frames as fast as they come
         const bool walls = ofGetWidth() != worldW || ofGetHeight() != worldH;
@@ -284,6 +285,7 @@ int runOne(int n, bool visible) {
         std::printf("submits_per_draw %d\n", submitsPerDraw);
         std::printf("bodies %d\n", app->physics.getBodyCount());
         std::fflush(stdout);
+        ofSetMainLoop(nullptr);
     } // the loop lets go of the app while the window and its context are still there
     return 0;
 }

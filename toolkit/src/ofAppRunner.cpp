@@ -5,17 +5,18 @@
 #include "ofBaseApp.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
+#include "platform/ofPlatform.h"
 
 namespace {
-std::unique_ptr<ofAppGLFWWindow>& windowSlot() {
-    static std::unique_ptr<ofAppGLFWWindow> window;
+std::unique_ptr<ofAppBaseWindow>& windowSlot() {
+    static std::unique_ptr<ofAppBaseWindow> window;
     return window;
 }
 ofMainLoop* currentLoop = nullptr;
 } // namespace
 
 bool ofCreateWindow(const ofWindowSettings& settings) {
-    auto window = std::make_unique<ofAppGLFWWindow>();
+    std::unique_ptr<ofAppBaseWindow> window = ofCreatePlatformWindow();
     if (!window->setup(settings)) return false;
     windowSlot() = std::move(window);
     return true;
@@ -32,32 +33,39 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
     }
 }
 
-ofAppGLFWWindow* ofGetWindow() { return windowSlot().get(); }
+ofAppBaseWindow* ofGetWindow() { return windowSlot().get(); }
 
 int ofRunApp(ofBaseApp* app) { return ofRunApp(std::shared_ptr<ofBaseApp>(app)); }
 
 int ofRunApp(std::shared_ptr<ofBaseApp> app) {
-    ofAppGLFWWindow* window = ofGetWindow();
+    ofAppBaseWindow* window = ofGetWindow();
     if (!window) {
         ofLog(OF_LOG_FATAL_ERROR, "ofRunApp: no window, call ofSetupOpenGL first");
         return 1;
     }
-    {
-        ofMainLoop loop(*window, std::move(app));
-        loop.run();
-    }
-    windowSlot().reset();
+    // Kept by the frame callback, which on the web outlives this call: the loop ends, and the app
+    // and then the window go, when the last frame has been drawn.
+    auto loop = std::make_shared<ofMainLoop>(*window, std::move(app));
+    ofSetMainLoop(loop.get());
+    loop->setup();
+    window->runFrames([loop] {
+        if (!loop->shouldClose()) {
+            loop->frame();
+            return true;
+        }
+        ofSetMainLoop(nullptr);
+        loop->shutdown();
+        windowSlot().reset();
+        return false;
+    });
     return 0;
 }
 
 void ofSetMainLoop(ofMainLoop* loop) { currentLoop = loop; }
+ofMainLoop* ofGetMainLoop() { return currentLoop; }
 
 void ofExit() {
     if (currentLoop) currentLoop->requestExit();
-}
-bool ofExitRequested() { return currentLoop && currentLoop->exitRequested(); }
-void ofClearExitRequest() {
-    if (currentLoop) currentLoop->clearExitRequest();
 }
 
 int ofGetWidth() { return ofGetWindow() ? ofGetWindow()->getWidth() : 0; }

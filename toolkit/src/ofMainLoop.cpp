@@ -2,8 +2,7 @@
 
 #include <chrono>
 
-#include "ofAppGLFWWindow.h"
-#include "ofAppRunner.h"
+#include "ofAppBaseWindow.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
 #include "ofGLRenderer.h"
@@ -14,16 +13,17 @@ double nowSeconds() {
 }
 } // namespace
 
-ofMainLoop::ofMainLoop(ofAppGLFWWindow& w, std::shared_ptr<ofBaseApp> a) : window(w), app(std::move(a)) {
-    ofSetMainLoop(this);
+ofMainLoop::ofMainLoop(ofAppBaseWindow& w, std::shared_ptr<ofBaseApp> a) : window(w), app(std::move(a)) {
     ofAddAppListeners(*app);
     ofAddListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed, OF_EVENT_ORDER_LAST);
 }
 
-ofMainLoop::~ofMainLoop() {
+ofMainLoop::~ofMainLoop() { shutdown(); }
+
+void ofMainLoop::shutdown() {
+    if (!app) return;
     ofRemoveListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed);
     ofRemoveAppListeners(*app);
-    ofSetMainLoop(nullptr);
     app->exit();
     app.reset(); // the app, and whatever it drew with, goes while the context still exists
 }

@@ -6,6 +6,7 @@
 #include "ofEvents.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
+#include "platform/ofPlatform.h"
 
 namespace {
 // Long enough for a window manager to have applied a switch to or from full screen.
@@ -39,6 +40,8 @@ int specialKey(int key) {
     return 0;
 }
 } // namespace
+
+std::unique_ptr<ofAppBaseWindow> ofCreatePlatformWindow() { return std::make_unique<ofAppGLFWWindow>(); }
 
 ofAppGLFWWindow::~ofAppGLFWWindow() { close(); }
 

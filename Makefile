@@ -102,7 +102,7 @@ WEB_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 WEB_CONFIGURE = $(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WEB_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
   -DSANDBOX_EXAMPLES=ON
 
-.PHONY: web web-run test-web
+.PHONY: web web-run test-web bench-web
 
 web:
 	@$(DEPS) build web
@@ -123,3 +123,13 @@ test-web: web
 	@$(WEB_CONFIGURE) -DSANDBOX_STATUS_READER=$(abspath $(BUILD))/tests/statusReader >/dev/null
 	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target webprobe -j $(JOBS)
 	@ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+
+# The benchmark's web line: make bench's 2000-body pile stepped natively and in Chromium, and the
+# sandbox page's first frame and download.
+bench-web: web
+	@$(DEPS) build bench web
+	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
+	@$(CMAKE_BUILD) $(BUILD) --target pile_step -j $(JOBS)
+	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target pile_step -j $(JOBS)
+	@$(ON_DISPLAY) /usr/bin/python3 bench/web/web_bench.py $(BUILD)/bench/pile_step $(WEB_BUILD)/bench-site \
+	  $(WEB_BUILD)/site

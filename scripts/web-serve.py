@@ -5,7 +5,8 @@
 
 Only this machine can reach it. Each file is sent with its type (WebAssembly as application/wasm,
 which browsers need to compile it while it downloads) and is never cached, so a reload after a
-rebuild shows the new build.
+rebuild shows the new build. The pages are isolated from other origins, which also gives them the
+browser's finer clock (the benchmark's pile page times steps with it).
 """
 import argparse
 import functools
@@ -23,6 +24,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         super().end_headers()
 
     def log_message(self, format, *args):  # errors only: a page load is a dozen requests

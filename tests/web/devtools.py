@@ -2,8 +2,8 @@
 
 Each Browser is a Chromium of its own: its own new profile, its own debugging port (the one it
 picks and writes into the profile), no network of its own beyond what a page asks for, nothing on
-any display. A Page is one tab of it, attached as a flat session; its console messages, uncaught
-exceptions and failed loads are kept in page.errors.
+any display. A Page is one tab of it, attached as a flat session; it keeps its console messages, its errors
+(console errors, uncaught exceptions, failed loads) and what it downloaded.
 """
 import base64
 import itertools
@@ -103,7 +103,9 @@ class Page:
         self.browser, self.session = browser, session
         self.errors = []
         self.console = []  # every console message's text, in order
-        for domain in ("Page", "Runtime", "Log"):
+        self.downloads = {}  # URL -> bytes received for it, headers included
+        self.requests = {}  # request id -> URL, until it has finished
+        for domain in ("Page", "Runtime", "Log", "Network"):
             self.call(f"{domain}.enable")
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=ratio, mobile=False)
@@ -126,6 +128,11 @@ class Page:
             elif method == "Runtime.exceptionThrown":
                 details = params["exceptionDetails"]
                 self.errors.append("exception: " + details.get("exception", {}).get("description", details["text"]))
+            elif method == "Network.requestWillBeSent":
+                self.requests[params["requestId"]] = params["request"]["url"]
+            elif method == "Network.loadingFinished" and params["requestId"] in self.requests:
+                url = self.requests.pop(params["requestId"])
+                self.downloads[url] = self.downloads.get(url, 0) + int(params["encodedDataLength"])
             elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
                 entry = params["entry"]
                 self.errors.append(f"{entry['source']}: {entry['text']} {entry.get('url', '')}".rstrip())

@@ -126,7 +126,7 @@ missing_deb_src "$@"
 [ ${#missing[@]} -gt 0 ] || [ -n "$deb_src" ] || exit 0
 
 if [ -n "$deb_src" ]; then
-  echo "install-deps: adding $deb_src_file, a deb-src twin of the $(. /etc/os-release && echo "$VERSION_CODENAME") entry, for the web build's sources"
+  echo "install-deps: the web build compiles Box2D and GLU from Debian's sources: adding $deb_src_file"
   echo "$deb_src" | "${sudo[@]}" tee "$deb_src_file" >/dev/null
 fi
 [ ${#missing[@]} -eq 0 ] || echo "install-deps: installing ${missing[*]}"

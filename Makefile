@@ -89,3 +89,37 @@ format-check:
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD)
+
+# The browser build: the sandbox and the repulsion example as pages of a static site in
+# $(WEB_BUILD)/site, built with Debian's Emscripten; Box2D and GLU's tessellator are compiled from
+# their Debian source packages, fetched into $(WEB_BUILD)/sources.
+WEB_BUILD ?= build-web
+# make web-run WEB_PORT=8000 serves on that port; 0 takes a free one.
+WEB_PORT ?= 0
+# Emscripten's JavaScript tools need Debian's acorn, which a node from elsewhere does not look for.
+WEB_ENV = env NODE_PATH=/usr/share/nodejs
+WEB_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+WEB_CONFIGURE = $(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WEB_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+  -DSANDBOX_EXAMPLES=ON
+
+.PHONY: web web-run test-web
+
+web:
+	@$(DEPS) build web
+	@bash scripts/web-sources.sh $(WEB_BUILD)/sources
+	@$(WEB_CONFIGURE) >/dev/null
+	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target site -j $(JOBS)
+
+# Serves the site on 127.0.0.1 only, prints its URL and opens nothing; Ctrl-C stops it.
+web-run: web
+	@python3 scripts/web-serve.py $(WEB_BUILD)/site --port $(WEB_PORT)
+
+# The browser test, in headless Chromium; it reads the status block with the desktop test's
+# reader, built natively.
+test-web: web
+	@$(DEPS) build test web
+	@$(CONFIGURE) -DSANDBOX_TESTS=ON >/dev/null
+	@$(CMAKE_BUILD) $(BUILD) --target statusReader -j $(JOBS)
+	@$(WEB_CONFIGURE) -DSANDBOX_STATUS_READER=$(abspath $(BUILD))/tests/statusReader >/dev/null
+	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target webprobe -j $(JOBS)
+	@ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)

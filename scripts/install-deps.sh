@@ -2,10 +2,10 @@
 # Installs the Debian packages that a part of the sandbox needs, only the ones that are missing,
 # so running it again is cheap. Uses sudo when not run as root.
 #
-#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format
+#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format, web
 #
 # `make run` asks for build, `make test` for build and test, `make bench` for build and bench,
-# `make format` and `make format-check` for format.
+# `make format` and `make format-check` for format, `make web` and `make test-web` for web.
 set -euo pipefail
 
 packages_of() {
@@ -18,6 +18,9 @@ packages_of() {
     # the benchmark draws on a private X server too
     bench) echo xvfb xauth libgl1-mesa-dri ;;
     format) echo clang-format ;;
+    # Emscripten for the browser build, dpkg-dev to unpack the Box2D and GLU sources it compiles
+    # (see "The web build's sources" below); Chromium and python3's WebSocket client for its test
+    web) echo emscripten dpkg-dev chromium python3-websocket ;;
     *) return 1 ;;
   esac
 }
@@ -26,7 +29,7 @@ packages_of() {
 wanted=()
 for group in "$@"; do
   if ! list=$(packages_of "$group"); then
-    echo "install-deps: no group '$group' (there are build, test, bench and format)" >&2
+    echo "install-deps: no group '$group' (there are build, test, bench, format and web)" >&2
     exit 2
   fi
   read -ra words <<<"$list"
@@ -43,8 +46,41 @@ missing_packages() {
   done
 }
 
+# The web build's sources: Box2D's and GLU's source packages, which scripts/web-sources.sh fetches
+# into the build tree. apt finds them only through a deb-src entry. When the web group is asked for
+# and the release's own suite has none, deb_src holds the one to add: a copy of that suite's deb
+# entry (its mirror, components and key) for sources, in deb_src_file.
+deb_src=""
+deb_src_file=""
+missing_deb_src() {
+  deb_src=""
+  [[ " ${*} " == *" web "* ]] || return 0
+  local suite entry file at
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  local targets=(apt-get indextargets --format '$(SOURCESENTRY)' "Release: $suite")
+  [ -z "$("${targets[@]}" 'Created-By: Sources')" ] || return 0
+  entry=$("${targets[@]}" 'Created-By: Packages' | head -n 1)
+  [ -n "$entry" ] || return 0 # no deb entry for the suite: apt-get source will say what is wrong
+  file=${entry%:*} at=${entry##*:}
+  case "$file" in
+    *.sources) # stanza number $at; only its type and suite change
+      deb_src_file=/etc/apt/sources.list.d/sandbox-web-sources.sources
+      deb_src=$(awk -v RS= -v at="$at" -v suite="$suite" 'NR == at {
+        n = split($0, lines, "\n")
+        for (i = 1; i <= n; i++) {
+          if (lines[i] ~ /^Types:/) lines[i] = "Types: deb-src"
+          if (lines[i] ~ /^Suites:/) lines[i] = "Suites: " suite
+          print lines[i]
+        } }' "$file") ;;
+    *) # line number $at: deb [options] uri suite components
+      deb_src_file=/etc/apt/sources.list.d/sandbox-web-sources.list
+      deb_src=$(sed -n "${at}s/^[[:space:]]*deb[[:space:]]/deb-src /p" "$file") ;;
+  esac
+}
+
 missing_packages
-[ ${#missing[@]} -gt 0 ] || exit 0
+missing_deb_src "$@"
+[ ${#missing[@]} -gt 0 ] || [ -n "$deb_src" ] || exit 0
 
 script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 printf -v again '%q ' bash "$script" "$@"
@@ -85,9 +121,14 @@ fi
 exec 9<"$script"
 flock 9
 missing_packages
-[ ${#missing[@]} -gt 0 ] || exit 0
+missing_deb_src "$@"
+[ ${#missing[@]} -gt 0 ] || [ -n "$deb_src" ] || exit 0
 
-echo "install-deps: installing ${missing[*]}"
+if [ -n "$deb_src" ]; then
+  echo "install-deps: adding $deb_src_file, a deb-src twin of the $(. /etc/os-release && echo "$VERSION_CODENAME") entry, for the web build's sources"
+  echo "$deb_src" | "${sudo[@]}" tee "$deb_src_file" >/dev/null
+fi
+[ ${#missing[@]} -eq 0 ] || echo "install-deps: installing ${missing[*]}"
 # apt's own chatter goes to a log that is shown only when something fails.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

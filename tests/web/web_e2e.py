@@ -26,6 +26,7 @@ WALL = (120, 0, 120)
 BLACK = (0, 0, 0)
 GREEN = (0, 255, 0)
 RED = (0xBF, 0x25, 0x45)
+BALL = (0xF5, 0xA6, 0x23)  # the repulsion example's balls
 WIDTH, HEIGHT = 1280, 720  # the canvas, CSS pixels
 STATUS_X, STATUS_BASELINE, STATUS_LINES = 20, 30, 6
 
@@ -178,9 +179,9 @@ class Run:
 
     def repulsion(self):
         self.load(self.args.page)
-        # Its balls fall onto the pegs: green appears below the top rows.
+        # Its balls fall onto the pegs and the floor.
         page = self.page
-        page.wait_for("the example's bodies", lambda: self.shot().has_colour(GREEN, bottom=HEIGHT - 2))
+        page.wait_for("the example's bodies", lambda: self.shot().has_colour(BALL, bottom=HEIGHT - 2))
         time.sleep(1)
         if self.args.shot:
             self.shot()

@@ -42,6 +42,11 @@ function(sandbox_web_page target folder)
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
-  add_custom_command(TARGET ${target} POST_BUILD
-                     COMMAND ${CMAKE_COMMAND} -E copy ${webPage} ${folder}/index.html VERBATIM)
+  # The page goes beside the program by a target of its own: the program may come from another
+  # folder of the project, where this one cannot add steps to its build.
+  add_custom_command(OUTPUT ${folder}/index.html
+                     COMMAND ${CMAKE_COMMAND} -E copy ${webPage} ${folder}/index.html
+                     DEPENDS ${webPage} VERBATIM)
+  add_custom_target(${target}_page DEPENDS ${folder}/index.html)
+  add_dependencies(${target} ${target}_page)
 endfunction()

@@ -347,6 +347,40 @@ TEST_F(RendererBatch, CirclesAsRoundAsTheirPolygonsAreCutByTheirRadius) {
     EXPECT_FALSE(batch().hasExactCircles());
 }
 
+// Where lines can be no wider than a pixel (WebGL), each segment is drawn as a quad of the line's
+// width with square ends, covering the pixels at both ends as a line does; dots of no length go.
+TEST_F(RendererBatch, LinesWidenIntoQuadsWithSquareEnds) {
+    ofSetLineWidth(4);
+    ofSetColor(1, 2, 3);
+    ofLine(10, 20, 110, 20);
+    ofLine(50, 50, 50, 50);
+    ofLine(0, 0, 0, 10);
+    ofDrawList quads;
+    batch().widenLines(renderer().getStyle().lineWidth, quads);
+    EXPECT_EQ(quads.getPrimitive(), ofPrimitive::triangles);
+    ASSERT_EQ(quads.vertices.size(), 8u);
+    ASSERT_EQ(quads.indices.size(), 12u);
+    const auto box = [&](size_t first) {
+        Quad q{1e9f, 1e9f, -1e9f, -1e9f};
+        for (size_t i = first; i < first + 4; ++i) {
+            q.left = std::min(q.left, quads.vertices[i].x), q.right = std::max(q.right, quads.vertices[i].x);
+            q.top = std::min(q.top, quads.vertices[i].y), q.bottom = std::max(q.bottom, quads.vertices[i].y);
+            EXPECT_EQ(quads.vertices[i].color, ofColor(1, 2, 3).packed());
+        }
+        return q;
+    };
+    const Quad across = box(0), down = box(4);
+    EXPECT_FLOAT_EQ(across.left, 8);
+    EXPECT_FLOAT_EQ(across.right, 112);
+    EXPECT_FLOAT_EQ(across.top, 18);
+    EXPECT_FLOAT_EQ(across.bottom, 22);
+    EXPECT_FLOAT_EQ(down.left, -2);
+    EXPECT_FLOAT_EQ(down.right, 2);
+    EXPECT_FLOAT_EQ(down.top, -2);
+    EXPECT_FLOAT_EQ(down.bottom, 12);
+    EXPECT_FALSE(quads.hasExactCircles());
+}
+
 struct FlushCase {
     const char* name;
     std::function<void()> first;

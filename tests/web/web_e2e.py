@@ -26,6 +26,7 @@ WALL = (120, 0, 120)
 BLACK = (0, 0, 0)
 GREEN = (0, 255, 0)
 RED = (0xBF, 0x25, 0x45)
+BALL = (0xF5, 0xA6, 0x23)  # the repulsion example's balls
 WIDTH, HEIGHT = 1280, 720  # the canvas, CSS pixels
 STATUS_X, STATUS_BASELINE, STATUS_LINES = 20, 30, 6
 
@@ -177,12 +178,13 @@ class Run:
         self.stop()
 
     def repulsion(self):
-        """The example loads, moves (its balls fall onto the pegs) and stops."""
+        """The example loads, moves (its balls fall onto the pegs and the floor) and stops."""
         self.load(self.args.page)
         page = self.page
-        first = self.shot().rgb
-        page.wait_for("the bodies to move", lambda: self.shot().rgb != first)
+        page.wait_for("the example's bodies", lambda: self.shot().has_colour(BALL, bottom=HEIGHT - 2))
+        time.sleep(1)
         if self.args.shot:
+            self.shot()
             shutil.copy(self.last_shot, self.args.shot)
         self.stop()
 

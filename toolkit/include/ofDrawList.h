@@ -57,6 +57,12 @@ class ofDrawList {
     // Bitmap text, one quad per run of lit pixels in a glyph row; see ofBitmapFont.h.
     void addString(const ofMatrix4x4& m, const std::string& text, float x, float y, uint32_t color);
 
+    // The lines of this list as triangles in quads (cleared first), for graphics APIs that draw no
+    // line wider than a pixel: each segment a quad width pixels across, centred on it and half a
+    // width longer at each end, so that it covers the pixels at its ends as a line does. Segments
+    // of no length are left out, as a line API leaves them.
+    void widenLines(float width, ofDrawList& quads) const;
+
     std::vector<ofDrawVertex> vertices;
     std::vector<uint32_t> indices;
 

@@ -126,3 +126,24 @@ void ofDrawList::addString(const ofMatrix4x4& m, const std::string& text, float 
         penX += OF_BITMAP_CHAR_WIDTH;
     }
 }
+
+void ofDrawList::widenLines(float width, ofDrawList& quads) const {
+    quads.clear();
+    quads.setPrimitive(ofPrimitive::triangles);
+    const float half = width / 2;
+    for (size_t k = 0; k + 1 < indices.size(); k += 2) {
+        const ofDrawVertex& a = vertices[indices[k]];
+        const ofDrawVertex& b = vertices[indices[k + 1]];
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float length = std::hypot(dx, dy);
+        if (!(length > 0)) continue;
+        const float ax = dx / length * half, ay = dy / length * half; // along, half a width
+        const float nx = -ay, ny = ax;                                // across
+        const auto first = static_cast<uint32_t>(quads.vertices.size());
+        quads.vertices.push_back({a.x - ax - nx, a.y - ay - ny, a.color, 0, 0, 0});
+        quads.vertices.push_back({a.x - ax + nx, a.y - ay + ny, a.color, 0, 0, 0});
+        quads.vertices.push_back({b.x + ax + nx, b.y + ay + ny, b.color, 0, 0, 0});
+        quads.vertices.push_back({b.x + ax - nx, b.y + ay - ny, b.color, 0, 0, 0});
+        quads.indices.insert(quads.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+}

@@ -3,11 +3,10 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "ofDrawList.h"
-#include "ofLog.h"
+#include "platform/ofGLProgram.h"
 #include "platform/ofPlatform.h"
 
 // The toolkit's copies of GL's values, which its headers keep so as not to include GL.
@@ -24,13 +23,8 @@ GLenum glMode(ofPrimitive p) {
     return GL_TRIANGLES;
 }
 
-// Every batch is drawn through this program. It passes colours through, and cuts the quad of a
-// filled circle to its regular polygon: a fragment at distance r from the centre (radius 1) and at
-// angle a lies inside the polygon of n sides exactly when r cos(a - mid) <= cos(pi / n), mid being
-// the angle of the middle of the side that a falls on. Built with OF_ROUND_CIRCLES defined, it cuts
-// by the radius alone, for batches whose polygons are as round as their circles: a software
-// rasteriser runs a shader's every branch for the whole block of pixels around a fragment, so the
-// side's trigonometry costs every circle's rim, needed or not.
+// The vertex stage of the fixed-function era: positions through GL's matrices, the colour, and
+// the circle frame in the first texture coordinates.
 const char* kVertexShader = R"(#version 120
 varying vec4 color;
 varying vec3 polygon;
@@ -40,111 +34,19 @@ void main() {
     polygon = gl_MultiTexCoord0.xyz;
 }
 )";
-
-const char* kFragmentShader = R"(#version 120
-varying vec4 color;
-varying vec3 polygon;
-void main() {
-    if (polygon.z > 0.0) {
-        float r = length(polygon.xy);
-        if (r > 1.0) discard;
-#ifndef OF_ROUND_CIRCLES
-        float halfSide = 3.14159265 / polygon.z;
-        float apothem = cos(halfSide);
-        if (r > apothem) {
-            float a = atan(polygon.y, polygon.x);
-            float mid = (floor(a / (2.0 * halfSide)) + 0.5) * 2.0 * halfSide;
-            if (r * cos(a - mid) > apothem) discard;
-        }
-#endif
-    }
-    gl_FragColor = color;
-}
-)";
-
-// The source with a macro defined, after its #version line, which must come first.
-std::string withDefine(const std::string& source, const char* name) {
-    const std::string define = std::string("#define ") + name + "\n";
-    const size_t version = source.rfind("#version", 0) == 0 ? source.find('\n') : std::string::npos;
-    if (version == std::string::npos) return define + source;
-    return source.substr(0, version + 1) + define + source.substr(version + 1);
-}
-
-// What GL said about a shader or program that failed.
-std::string infoLog(GLuint object, bool isProgram) {
-    GLint length = 0;
-    if (isProgram) {
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    } else {
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    }
-    std::string log(size_t(std::max(length, 1)), '\0');
-    GLsizei written = 0;
-    if (isProgram) {
-        glGetProgramInfoLog(object, GLsizei(log.size()), &written, log.data());
-    } else {
-        glGetShaderInfoLog(object, GLsizei(log.size()), &written, log.data());
-    }
-    log.resize(size_t(written));
-    return log.empty() ? "GL gave no log" : log;
-}
-
-// One stage of the program, or 0 after a fatal line with the stage's name and GL's log.
-GLuint compileStage(GLenum kind, const char* stage, const std::string& source) {
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    ofLog(OF_LOG_FATAL_ERROR, "ofGLRenderer: the %s shader does not compile: %s", stage,
-          infoLog(shader, false).c_str());
-    glDeleteShader(shader);
-    return 0;
-}
-
-// The linked program, or 0 after a fatal line. The stages are freed once linked: the program keeps
-// what it needs of them, and deleting it at detach is then all there is to release.
-GLuint buildProgram(const ofShaderSources& sources) {
-    const GLuint vertex = compileStage(GL_VERTEX_SHADER, "vertex", sources.vertex);
-    const GLuint fragment = vertex ? compileStage(GL_FRAGMENT_SHADER, "fragment", sources.fragment) : 0;
-    if (!vertex || !fragment) {
-        if (vertex) glDeleteShader(vertex);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDetachShader(program, vertex);
-    glDetachShader(program, fragment);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
-    ofLog(OF_LOG_FATAL_ERROR, "ofGLRenderer: the shader program does not link: %s", infoLog(program, true).c_str());
-    glDeleteProgram(program);
-    return 0;
-}
-
 } // namespace
 
 std::unique_ptr<ofRenderBackend> ofCreateContextBackend() { return std::make_unique<ofGLBackend>(); }
 
-ofShaderSources ofGLBackend::getToolkitSources() const { return {kVertexShader, kFragmentShader}; }
+ofShaderSources ofGLBackend::getToolkitSources() const {
+    return {kVertexShader, ofCircleFragmentSource("#version 120\n")};
+}
 
 bool ofGLBackend::attach(const ofShaderSources& sources) {
     detach();
-    program = buildProgram(sources);
-    if (!program) return false;
-    roundProgram = buildProgram({sources.vertex, withDefine(sources.fragment, "OF_ROUND_CIRCLES")});
-    if (!roundProgram) {
-        detach();
-        return false;
-    }
-    useProgram(program);
+    programs = ofBuildGLPrograms(sources, {});
+    if (!programs.exact) return false;
+    useProgram(programs.exact);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -156,16 +58,11 @@ bool ofGLBackend::attach(const ofShaderSources& sources) {
 }
 
 void ofGLBackend::detach() {
-    if (!program) return;
-    for (const auto& [id, buffers] : meshes) {
-        const GLuint names[2] = {buffers.vertices, buffers.indices};
-        glDeleteBuffers(2, names);
-    }
-    meshes.clear();
+    if (!programs.exact) return;
+    meshes.releaseAll();
     glUseProgram(0);
-    glDeleteProgram(program);
-    if (roundProgram) glDeleteProgram(roundProgram);
-    program = roundProgram = programInUse = 0;
+    ofDeleteGLPrograms(programs);
+    programInUse = 0;
 }
 
 void ofGLBackend::useProgram(unsigned int name) {
@@ -212,7 +109,7 @@ bool ofGLBackend::submit(const ofDrawList& batch, const ofDrawState& state) {
     // the window's first column, not half in the column before it.
     const bool thin = primitive != ofPrimitive::triangles;
     if (thin) glTranslatef(halfPixel, halfPixel, 0);
-    useProgram(batch.hasExactCircles() ? program : roundProgram);
+    useProgram(batch.hasExactCircles() ? programs.exact : programs.round);
     const ofDrawVertex* v = batch.vertices.data();
     glVertexPointer(2, GL_FLOAT, sizeof(ofDrawVertex), &v->x);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ofDrawVertex), &v->color);
@@ -222,35 +119,8 @@ bool ofGLBackend::submit(const ofDrawList& batch, const ofDrawState& state) {
     return true;
 }
 
-ofGLBackend::Buffers& ofGLBackend::upload(const ofMeshBuffer& mesh) {
-    const auto [at, added] = meshes.try_emplace(mesh.id);
-    Buffers& buffers = at->second;
-    if (!added && buffers.version == mesh.version) return buffers;
-    if (buffers.vertices == 0) glGenBuffers(1, &buffers.vertices);
-    if (buffers.indices == 0) glGenBuffers(1, &buffers.indices);
-    const auto usage = GLenum(mesh.usage);
-    const std::vector<ofVec3f>& vertices = *mesh.vertices;
-    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(ofVec3f)), vertices.data(), usage);
-    // The triangles the batch would draw, so that both paths draw the same mesh the same way.
-    std::vector<ofIndexType> triangles;
-    triangles.reserve(mesh.indices->empty() ? vertices.size() : mesh.indices->size());
-    ofForEachTriangle(vertices.size(), *mesh.indices, [&](ofIndexType a, ofIndexType b, ofIndexType c) {
-        triangles.insert(triangles.end(), {a, b, c});
-    });
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(ofIndexType)), triangles.data(), usage);
-    // The batch draws from client memory; a buffer left bound would turn its pointers into offsets.
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    buffers.triangleIndices = triangles.size();
-    buffers.version = mesh.version;
-    ++buffers.uploads;
-    return buffers;
-}
-
 bool ofGLBackend::drawMesh(const ofMeshDraw& draw) {
-    const Buffers& buffers = upload(draw.mesh);
+    const ofGLMeshBuffers::Buffers& buffers = meshes.upload(draw.mesh);
     applyState(draw.state);
     GLfloat columnMajor[16];
     for (int c = 0; c < 4; ++c) {
@@ -286,19 +156,9 @@ bool ofGLBackend::drawMesh(const ofMeshDraw& draw) {
     return true;
 }
 
-void ofGLBackend::releaseMesh(uint64_t meshId) {
-    const auto at = meshes.find(meshId);
-    if (at == meshes.end()) return;
-    const GLuint names[2] = {at->second.vertices, at->second.indices};
-    glDeleteBuffers(2, names);
-    meshes.erase(at);
-}
+void ofGLBackend::releaseMesh(uint64_t meshId) { meshes.release(meshId); }
 
-ofMeshBufferInfo ofGLBackend::getMeshBufferInfo(uint64_t meshId) const {
-    const auto at = meshes.find(meshId);
-    if (at == meshes.end()) return {};
-    return {at->second.vertices != 0, at->second.uploads};
-}
+ofMeshBufferInfo ofGLBackend::getMeshBufferInfo(uint64_t meshId) const { return meshes.getInfo(meshId); }
 
 void ofGLBackend::finish() { glFinish(); }
 

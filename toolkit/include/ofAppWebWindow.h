@@ -7,6 +7,7 @@
 
 #include "ofAppBaseWindow.h"
 
+struct EmscriptenFullscreenChangeEvent;
 struct EmscriptenKeyboardEvent;
 struct EmscriptenMouseEvent;
 struct EmscriptenWheelEvent;
@@ -37,7 +38,7 @@ class ofAppWebWindow final : public ofAppBaseWindow {
 
     void setVerticalSync(bool) override {} // the animation callback comes once a display refresh
     void setFullscreen(bool on) override;  // the browser's full screen for the canvas
-    bool isFullscreen() const override;
+    bool isFullscreen() const override { return fullscreenWanted; }
 
     // Returns at once: the browser calls frame from its animation callback until it returns false,
     // and then the program exits, which the page shows.
@@ -52,9 +53,11 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     static int onMouseUp(int type, const EmscriptenMouseEvent* event, void* self);
     static int onMouseEnter(int type, const EmscriptenMouseEvent* event, void* self);
     static int onWheel(int type, const EmscriptenWheelEvent* event, void* self);
+    static int onFullscreenChange(int type, const EmscriptenFullscreenChangeEvent* event, void* self);
 
     void followCanvasSize(); // the backing store to the canvas's CSS size times the pixel ratio
     void placeCursor(const EmscriptenMouseEvent& event); // cursorX and cursorY from the event
+    void switchFullscreen(); // asks the browser for fullscreenWanted, unless it is there already
 
     int context = 0;           // the WebGL context's handle; 0 before setup
     int width = 0, height = 0; // CSS pixels
@@ -64,4 +67,8 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     int buttonsDown = 0;                 // bit per button; a move with any down is a drag
     int lastButton = 0;
     float cursorX = 0, cursorY = 0; // CSS pixels from the canvas's top-left corner
+    // The browser switches some time after it is asked, so presses of t in between only change
+    // what is wanted, and the next switch is asked for once the last one is done.
+    bool fullscreenWanted = false;    // what the user last asked for, or where the browser went itself
+    bool fullscreenSwitching = false; // asked of the browser, which has neither switched nor refused
 };

@@ -29,6 +29,29 @@ void onAnimationFrame() {
 EM_JS(double, canvasLeft, (), { return document.querySelector('#canvas').getBoundingClientRect().left; });
 EM_JS(double, canvasTop, (), { return document.querySelector('#canvas').getBoundingClientRect().top; });
 
+// The browser's full screen for the canvas, on or off. Going there needs the user's recent input
+// (a press of t), which the page still has just after such a press, and a page that may (one in a
+// frame may not). A refusal is noted for fullscreenRefused, so that it shows as the program's
+// warning rather than as an error of the page.
+EM_JS(void, askFullscreen, (int on), {
+    if (on && !document.fullscreenEnabled) {
+        Module.fullscreenRefused = true;
+        return;
+    }
+    const asked = on ? document.querySelector('#canvas').requestFullscreen() : document.exitFullscreen();
+    asked.catch(function() { Module.fullscreenRefused = true; });
+});
+EM_JS(int, fullscreenRefused, (), {
+    const refused = Module.fullscreenRefused;
+    Module.fullscreenRefused = false;
+    return refused ? 1 : 0;
+});
+
+bool browserFullscreen() {
+    EmscriptenFullscreenChangeEvent status;
+    return emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen;
+}
+
 // The code point of a key that types one printable character, or 0.
 int typedCharacter(const char* key) {
     const auto* s = reinterpret_cast<const unsigned char*>(key);
@@ -119,6 +142,7 @@ bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
     emscripten_set_mouseenter_callback(kCanvas, this, EM_TRUE, onMouseEnter);
     emscripten_set_mouseleave_callback(kCanvas, this, EM_TRUE, onMouseEnter);
     emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, onWheel);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, onFullscreenChange);
 
     if (!ofGetCurrentRenderer()->attachContext()) { // the renderer has said why
         close();
@@ -130,12 +154,22 @@ bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
 void ofAppWebWindow::close() {
     if (!context) return;
     emscripten_html5_remove_all_event_listeners();
+    // The page's own line, below the canvas, says that the program has stopped.
+    if (browserFullscreen()) askFullscreen(false);
     ofGetCurrentRenderer()->detachContext();
     emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context));
     context = 0;
 }
 
-void ofAppWebWindow::pollEvents() { followCanvasSize(); }
+void ofAppWebWindow::pollEvents() {
+    if (fullscreenSwitching && fullscreenRefused()) {
+        fullscreenSwitching = false;
+        ofLog(OF_LOG_WARNING, "ofAppWebWindow: the browser refused to %s full screen",
+              fullscreenWanted ? "go to" : "leave");
+        fullscreenWanted = browserFullscreen();
+    }
+    followCanvasSize();
+}
 
 void ofAppWebWindow::followCanvasSize() {
     double cssWidth = 0, cssHeight = 0;
@@ -163,18 +197,25 @@ void ofAppWebWindow::setSize(int w, int h) {
 }
 
 void ofAppWebWindow::setFullscreen(bool on) {
-    if (on == isFullscreen()) return;
-    // Granted only from inside an input handler, where the key that asked for it is handled.
-    const EMSCRIPTEN_RESULT result =
-        on ? emscripten_request_fullscreen(kCanvas, EM_TRUE) : emscripten_exit_fullscreen();
-    if (result != EMSCRIPTEN_RESULT_SUCCESS && result != EMSCRIPTEN_RESULT_DEFERRED) {
-        ofLog(OF_LOG_WARNING, "ofAppWebWindow: the browser refused to %s full screen", on ? "go to" : "leave");
-    }
+    fullscreenWanted = on;
+    if (!fullscreenSwitching) switchFullscreen();
 }
 
-bool ofAppWebWindow::isFullscreen() const {
-    EmscriptenFullscreenChangeEvent status;
-    return emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen;
+void ofAppWebWindow::switchFullscreen() {
+    if (fullscreenWanted == browserFullscreen()) return;
+    fullscreenSwitching = true;
+    askFullscreen(fullscreenWanted);
+}
+
+int ofAppWebWindow::onFullscreenChange(int, const EmscriptenFullscreenChangeEvent* event, void* data) {
+    auto* self = static_cast<ofAppWebWindow*>(data);
+    if (self->fullscreenSwitching) {
+        self->fullscreenSwitching = false;
+        self->switchFullscreen(); // t was pressed again meanwhile
+    } else {
+        self->fullscreenWanted = event->isFullscreen; // the browser's own doing, as with its Escape
+    }
+    return EM_FALSE;
 }
 
 void ofAppWebWindow::runFrames(const std::function<bool()>& frame) {

@@ -121,7 +121,6 @@ test-web: web
 	@$(CONFIGURE) -DSANDBOX_TESTS=ON >/dev/null
 	@$(CMAKE_BUILD) $(BUILD) --target statusReader -j $(JOBS)
 	@$(WEB_CONFIGURE) -DSANDBOX_STATUS_READER=$(abspath $(BUILD))/tests/statusReader >/dev/null
-	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target webprobe -j $(JOBS)
 	@ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
 
 # The benchmark's web line: make bench's 2000-body pile stepped natively and in Chromium, and the

@@ -107,8 +107,7 @@ class Page:
         self.requests = {}  # request id -> URL, until it has finished
         for domain in ("Page", "Runtime", "Log", "Network"):
             self.call(f"{domain}.enable")
-        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=ratio, mobile=False)
+        self.view(width, height, ratio)
 
     def call(self, method, **params):
         result = self.browser.call(method, self.session, **params)
@@ -157,6 +156,17 @@ class Page:
             if time.monotonic() > deadline:
                 raise AssertionError(f"timed out waiting for {what}")
             time.sleep(0.1)
+
+    def frames(self, count):
+        """Returns once the page has drawn count more animation frames: the test's way to let the
+        program run for a while, whatever the machine's speed."""
+        self.evaluate("new Promise((done) => { let left = %d; const next = () => --left > 0 ? "
+                      "requestAnimationFrame(next) : done(); requestAnimationFrame(next); })" % count)
+
+    def view(self, width, height, ratio):
+        """The page's view in CSS pixels at a device pixel ratio, as a screen of that size shows it."""
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+                  mobile=False, screenWidth=width, screenHeight=height)
 
     def key(self, name):
         """A key pressed and released, as a keyboard types it: a letter (upper case with shift held),

@@ -6,9 +6,9 @@ Escape. Any console error, uncaught exception or failed load fails it.
 
     web_e2e.py SITE PAGE --reader STATUS_READER [--ratio R] [--started LINE] [--shot PNG]
 
-The sandbox scenario runs on any page that behaves like the sandbox (its own, and the test's probe);
-LINE is the console line that says the program has set up. The repulsion scenario loads the example,
-sees it move and stops it. --shot keeps a screenshot of the page with bodies in it.
+The sandbox scenario follows the desktop end-to-end test step by step; LINE is the console line that
+says the program has set up. The repulsion scenario loads the example, sees its bodies and stops it.
+--shot keeps a screenshot of the page with bodies in it.
 """
 import argparse
 import os
@@ -17,7 +17,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
@@ -48,14 +47,19 @@ class Picture:
         at = 3 * (int(y * self.ratio) * self.width + int(x * self.ratio))
         return tuple(self.rgb[at:at + 3])
 
-    def has_colour(self, colour, top=1, bottom=40):
-        """Any pixel of this colour in the CSS rows top to bottom: by default those under the top wall."""
+    def has_colour(self, colour, top=1, bottom=40, left=0, right=WIDTH - 1):
+        """Any pixel of this colour in the CSS pixels from left, top to right, bottom: by default
+        the rows under the top wall."""
         wanted = bytes(colour)
-        rows = self.rgb[3 * self.width * int(top * self.ratio):3 * self.width * int((bottom + 1) * self.ratio)]
-        at = rows.find(wanted)
-        while at >= 0 and at % 3:
-            at = rows.find(wanted, at + 1)
-        return at >= 0
+        r = self.ratio
+        for y in range(int(top * r), int((bottom + 1) * r)):
+            row = self.rgb[3 * (self.width * y + int(left * r)):3 * (self.width * y + int((right + 1) * r))]
+            at = row.find(wanted)
+            while at >= 0 and at % 3:
+                at = row.find(wanted, at + 1)
+            if at >= 0:
+                return True
+        return False
 
     def at_css_pixels(self):
         """The picture with one device pixel of each CSS pixel: what the reader reads at ratio 1."""
@@ -93,10 +97,11 @@ class Run:
         self.server.terminate()
         self.server.wait()
 
-    def shot(self):
+    def shot(self, clip=(WIDTH, HEIGHT)):
+        """A picture of the canvas, or of the top-left corner of the view of the size clip."""
         self.shots += 1
         self.last_shot = os.path.join(self.work, f"shot{self.shots}.png")
-        self.page.screenshot(self.last_shot, clip=dict(x=0, y=0, width=WIDTH, height=HEIGHT))
+        self.page.screenshot(self.last_shot, clip=dict(x=0, y=0, width=clip[0], height=clip[1]))
         return Picture(self.last_shot, self.args.ratio)
 
     def status(self):
@@ -107,6 +112,10 @@ class Run:
 
     def wait_status(self, line):
         self.page.wait_for(f'"{line}" in the status', lambda: line in self.status())
+
+    def wait_console(self, line):
+        # The page's messages come in with the answers to calls, so each look makes one.
+        self.page.wait_for(f'the console line "{line}"', lambda: self.page.evaluate("true") and line in self.page.console)
 
     def page_state(self):
         """The page's state and status line; "loading" also before its script has run."""
@@ -129,52 +138,136 @@ class Run:
         self.page.key("Escape")
         self.page.wait_for("the page to say it stopped", lambda: self.page_state() == ["stopped", "stopped"])
 
+    def walls_at(self, picture, places):
+        for x, y, colour, what in places:
+            assert picture.pixel(x, y) == colour, f"{what} is {picture.pixel(x, y)}, not {colour}"
+
+    def fullscreen(self, on, when=""):
+        """Waits for the canvas to be in full screen, or out of it, on ten looks in a row three frames
+        apart: the browser switches some time after it is asked, so one look could catch a switch
+        that is still to come."""
+        page = self.page
+        check = f"document.fullscreenElement {'===' if on else '!=='} canvas"
+        seen = 0
+
+        def settled():
+            nonlocal seen
+            page.frames(3)
+            seen = seen + 1 if page.evaluate(check) else 0
+            return seen == 10
+        page.wait_for(("full screen" if on else "the end of full screen") + when, settled)
+
     def sandbox(self):
         """What the desktop end-to-end test does, in the browser."""
         page = self.page
         self.load(self.args.page)
         if self.args.started:
-            page.wait_for(f'the console line "{self.args.started}"', lambda: self.args.started in page.console)
+            self.wait_console(self.args.started)
 
-        # A black canvas with the walls along its top and left edges.
+        # A black canvas with the walls along its top and left edges; the right and bottom ones lie
+        # just outside it, as in the desktop's window.
         page.wait_for("the first frame with walls", lambda: self.shot().pixel(0, 0) == WALL)
-        picture = self.shot()
-        for x, y, colour, what in [(0, 0, WALL, "top-left corner"), (640, 0, WALL, "top edge"),
-                                   (0, 360, WALL, "left edge"), (640, 360, BLACK, "middle")]:
-            assert picture.pixel(x, y) == colour, f"{what} is {picture.pixel(x, y)}, not {colour}"
+        self.walls_at(self.shot(), [(0, 0, WALL, "top-left corner"), (640, 0, WALL, "top edge"),
+                                    (0, 360, WALL, "left edge"), (640, 360, BLACK, "middle"),
+                                    (1279, 360, BLACK, "the canvas's right column"),
+                                    (640, 719, BLACK, "its bottom row")])
         self.wait_status("Total Bodies: 1")
 
-        # Five circles and three boxes at the mouse; upper case does nothing.
-        page.mouse("moved", 640, 400)
-        for key in "cccccbbbCB":
+        # Five circles and three boxes at the mouse, each kind at a place of its own; upper case
+        # does nothing.
+        page.mouse("moved", 400, 400)
+        for key in "cccccC":
+            page.key(key)
+        page.mouse("moved", 880, 400)
+        for key in "bbbB":
             page.key(key)
         self.wait_status("Total Bodies: 9")
         assert "Total Joints: 0" in self.status(), f"joints after spawning: {self.status()}"
-        # They rise to the top wall, before the press below, whose big circle could hold one down.
-        page.wait_for("green and red bodies against the top wall",
-                      lambda: (lambda p: p.has_colour(GREEN) and p.has_colour(RED))(self.shot()))
+        # They rise to the top wall above where they were made (the side walls are far), before
+        # the press below, whose big circle could hold one down.
+        page.wait_for("green bodies against the top wall above x 400 and red ones above x 880",
+                      lambda: (lambda p: p.has_colour(GREEN, left=300, right=500) and
+                               p.has_colour(RED, left=780, right=980))(self.shot()))
 
         # A held press makes a big circle and grabs it: the walls, 9 shapes and the grab anchor.
+        page.mouse("moved", 640, 400)
         page.mouse("pressed", 640, 400)
         self.wait_status("Total Bodies: 11")
         assert "Total Joints: 1" in self.status(), f"no joint while held: {self.status()}"
-        # The held circle follows the cursor, and lands where it is at either pixel ratio.
+        # The held circle follows the cursor, lands where it is at either pixel ratio, and hangs
+        # there while the button is down.
         for x in (680, 720, 760, 800, 840, 880, 900):
             page.mouse("moved", x, 450, held=True)
-            time.sleep(0.05)
+            page.frames(3)
         page.wait_for("the held circle under the cursor", lambda: self.shot().pixel(900, 450) == GREEN)
         if self.args.shot:
             shutil.copy(self.last_shot, self.args.shot)
+        page.frames(30)
+        assert self.shot().pixel(900, 450) == GREEN, "the held circle left the cursor"
+        # Let go, it flies off: up, with the pile, and away from the cursor, which stays.
         page.mouse("released", 900, 450)
         self.wait_status("Total Joints: 0")
+        page.wait_for("the released circle to move on", lambda: self.shot().pixel(900, 450) == BLACK)
         fps = self.status()[-1]
         assert re.fullmatch(r"FPS: [0-9]+\.[0-9]", fps), f"frame rate line: {fps!r}"
 
-        # t goes to the browser's full screen and back.
+        # t goes to the browser's full screen. On a screen larger than the canvas it fills the
+        # screen, at the device pixel ratio, and the walls keep the size they were made at.
+        r = self.args.ratio
         page.key("t")
-        page.wait_for("full screen", lambda: page.evaluate("document.fullscreenElement === canvas"))
+        self.fullscreen(True)
+        page.view(1600, 900, r)
+        page.wait_for("a canvas the screen's size", lambda: page.evaluate("[canvas.width, canvas.height]")
+                      == [1600 * r, 900 * r])
+        page.frames(2)
+        self.walls_at(self.shot(clip=(1600, 900)), [
+            (0, 0, WALL, "top-left corner in full screen"), (1280, 360, WALL, "the right wall in full screen"),
+            (640, 720, WALL, "the bottom wall in full screen"), (1440, 360, BLACK, "right of the walls"),
+            (640, 810, BLACK, "below the walls")])
+        # And back: t again, into the page's own place.
         page.key("t")
-        page.wait_for("the end of full screen", lambda: page.evaluate("document.fullscreenElement === null"))
+        self.fullscreen(False)
+        page.view(WIDTH, HEIGHT, r)
+        page.wait_for("the canvas's own size", lambda: page.evaluate("[canvas.width, canvas.height]")
+                      == [WIDTH * r, HEIGHT * r])
+
+        # A browser may refuse (a page in a frame that may not, a request it does not take for the
+        # user's): the program says so and goes on, and the next t asks again.
+        refused = "[warning] ofAppWebWindow: the browser refused to go to full screen"
+        page.evaluate("window.realRequest = Element.prototype.requestFullscreen; Element.prototype.requestFullscreen"
+                      " = () => Promise.reject(new TypeError('refused'))")
+        page.key("t")
+        self.wait_console(refused)
+        page.evaluate("Element.prototype.requestFullscreen = realRequest")
+        assert self.page_state() == ["running", ""], f"the page after a refusal: {self.page_state()}"
+        page.key("t")
+        self.fullscreen(True, " after a refusal")
+        page.key("t")
+        self.fullscreen(False, " after a refusal")
+
+        # However fast t comes, the canvas ends as the number of presses says: full screen after
+        # an odd number, where it was after an even one. Each case is a number of presses and the
+        # frames between them.
+        for presses, gap in [(2, 0), (3, 1), (30, 0), (31, 2)]:
+            for _ in range(presses):
+                page.key("t")
+                if gap:
+                    page.frames(gap)
+            when = f" after {presses} presses {gap} frames apart"
+            if presses % 2:
+                self.fullscreen(True, when)
+                page.key("t")
+            self.fullscreen(False, when)
+
+        # In full screen, Escape is the browser's: it leaves full screen, and the program goes on.
+        page.key("t")
+        self.fullscreen(True)
+        page.key("Escape")
+        self.fullscreen(False)
+        assert self.page_state() == ["running", ""], f"the page after leaving full screen: {self.page_state()}"
+        # Then Escape ends it, even with a body held.
+        page.mouse("pressed", 640, 400)
+        self.wait_status("Total Joints: 1")
         self.stop()
 
     def repulsion(self):
@@ -182,7 +275,7 @@ class Run:
         self.load(self.args.page)
         page = self.page
         page.wait_for("the example's bodies", lambda: self.shot().has_colour(BALL, bottom=HEIGHT - 2))
-        time.sleep(1)
+        page.frames(60)
         if self.args.shot:
             self.shot()
             shutil.copy(self.last_shot, self.args.shot)

@@ -6,7 +6,10 @@
 // that each time the app's update and one bare b2World::Step, the order flipping every second
 // round, as the native bench times them.
 //
-// Prints "key value..." lines on stdout (the browser's console on the web) and exits.
+// Prints "key value..." lines on stdout (the browser's console on the web) and exits. Both sides
+// make the very same bodies, which the digest of their places and masses shows; from there each
+// float rounding of the other side's maths (sines, square roots) grows in the pile, so the settled
+// piles are alike in their counts but not body for body.
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <chrono>
@@ -66,10 +69,14 @@ int main() {
         loop.setup();
         ofSeedRandom(kSeed);
         spawn(*app);
+        b2World* world = app->physics.getWorld();
+        double digest = 0;
+        for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+            digest += double(body->GetPosition().x) + double(body->GetPosition().y) + double(body->GetMass());
+        }
         for (int i = 0; i < kSettleSteps; ++i) app->update();
         for (int i = 0; i < kSettleFrames; ++i) loop.frame();
 
-        b2World* world = app->physics.getWorld();
         for (int k = 0; k < kSamples; ++k) {
             for (int which = 0; which < 2; ++which) {
                 const Clock::time_point t = Clock::now();
@@ -82,17 +89,14 @@ int main() {
                 }
             }
         }
-        // Which pile it was: the same seed gives the same pile on both sides.
         int awake = 0;
-        double digest = 0;
         for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
             awake += body->GetType() == b2_dynamicBody && body->IsAwake();
-            digest += double(body->GetPosition().x) + double(body->GetPosition().y);
         }
         std::printf("bodies %d\n", app->physics.getBodyCount());
+        std::printf("digest %.6f\n", digest);
         std::printf("awake %d\n", awake);
         std::printf("contacts %d\n", world->GetContactCount());
-        std::printf("digest %.3f\n", digest);
         loop.shutdown();
     }
     printSpread("update", update);

@@ -9,6 +9,7 @@ downloads for the page.
 NATIVE_PILE_STEP runs on the display it is given (make bench gives a private one).
 """
 import argparse
+import gzip
 import os
 import statistics
 import subprocess
@@ -86,7 +87,7 @@ def main():
         sys.exit("web_bench: the pile page printed no step:\n" + "\n".join(page.console + page.errors))
     web_step, web_cell = spread(web["step"])
     native_step, native_cell = spread(native["step"])
-    same = all(web.get(k) == native.get(k) for k in ("bodies", "awake", "contacts", "digest"))
+    same = all(web.get(k) == native.get(k) for k in ("bodies", "digest"))
 
     print(f"web bench: the page {args.page}/ loaded {args.loads} times, each in a fresh browser and then "
           "again in a new tab of it", file=sys.stderr)
@@ -106,17 +107,23 @@ def main():
         server.close()
     download = sum(downloads.values())
     files = ", ".join(f"{url.rsplit('/', 1)[-1] or 'index'} {size}" for url, size in sorted(downloads.items()))
+    # What a server that compresses would send instead; ours sends the files as they are.
+    folder = os.path.join(args.site, args.page)
+    gzipped = sum(len(gzip.compress(open(os.path.join(folder, name), "rb").read(), 9)) for name in os.listdir(folder))
 
     print("\nweb: make bench's 2000-body pile stepped by b2World::Step(1/60, 40, 20), ms, median [p10-p90],")
     print("     natively and in headless Chromium (WebAssembly), one after the other in this run:")
     print(f"  native step {native_cell}   web step {web_cell}   web_step/native_step {web_step / native_step:.3f}")
-    print(f"  the pile: {web.get('bodies')} bodies, {web.get('awake')} awake, {web.get('contacts')} contacts, "
-          f"{'the same on both sides' if same else 'NOT the same as the native one: ' + str(native)}")
+    print(f"  the pile: {web.get('bodies')} bodies, "
+          f"{'made the same on both sides' if same else 'NOT made as the native one: ' + str(native)}; "
+          f"settled, natively {native.get('awake')} awake and {native.get('contacts')} contacts, "
+          f"in the browser {web.get('awake')} and {web.get('contacts')}")
     print(f"  {args.page}/ from 127.0.0.1: first frame, ms after the page starts loading, median [least-most] "
           f"of {args.loads}:")
     print(f"    in a fresh browser {statistics.median(cold):.0f} [{min(cold):.0f}-{max(cold):.0f}], "
           f"in a new tab of it {statistics.median(warm):.0f} [{min(warm):.0f}-{max(warm):.0f}]")
-    print(f"  downloads {download} bytes, uncompressed ({files})")
+    print(f"  downloads {download} bytes as served, headers included ({files}); {gzipped} bytes of files "
+          "if gzipped")
     print(f"bench web page={args.page} web_step_ms={web_step:.3f} native_step_ms={native_step:.3f} "
           f"web_step/native_step={web_step / native_step:.3f} first_frame_ms={statistics.median(cold):.0f} "
           f"first_frame_warm_ms={statistics.median(warm):.0f} download_bytes={download}")

@@ -173,21 +173,27 @@ class Run:
                                     (640, 719, BLACK, "its bottom row")])
         self.wait_status("Total Bodies: 1")
 
-        # Five circles and three boxes at the mouse, each kind at a place of its own; upper case
-        # does nothing.
+        # A circle and a box at the mouse, each at a place of its own; upper case does nothing.
+        # Alone, each rises straight up to the top wall above where it was made.
         page.mouse("moved", 400, 400)
-        for key in "cccccC":
-            page.key(key)
+        page.key("c")
+        page.key("C")
         page.mouse("moved", 880, 400)
-        for key in "bbbB":
+        page.key("b")
+        page.key("B")
+        self.wait_status("Total Bodies: 3")
+        page.wait_for("a green body against the top wall above x 400 and a red one above x 880",
+                      lambda: (lambda p: p.has_colour(GREEN, left=390, right=410) and
+                               p.has_colour(RED, left=870, right=890))(self.shot()))
+        # Four circles and two boxes more, at one place: five circles and three boxes in all.
+        page.mouse("moved", 640, 400)
+        for key in "ccccbb":
             page.key(key)
         self.wait_status("Total Bodies: 9")
         assert "Total Joints: 0" in self.status(), f"joints after spawning: {self.status()}"
-        # They rise to the top wall above where they were made (the side walls are far), before
-        # the press below, whose big circle could hold one down.
-        page.wait_for("green bodies against the top wall above x 400 and red ones above x 880",
-                      lambda: (lambda p: p.has_colour(GREEN, left=300, right=500) and
-                               p.has_colour(RED, left=780, right=980))(self.shot()))
+        # They rise to the top wall, before the press below, whose big circle could hold one down.
+        page.wait_for("green and red bodies against the top wall",
+                      lambda: (lambda p: p.has_colour(GREEN) and p.has_colour(RED))(self.shot()))
 
         # A held press makes a big circle and grabs it: the walls, 9 shapes and the grab anchor.
         page.mouse("moved", 640, 400)

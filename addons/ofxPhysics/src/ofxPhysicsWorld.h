@@ -46,10 +46,10 @@ class ofxPhysicsWorld {
     static constexpr int grabListenerOrder = 200;
     void registerGrabbing(); // the three mouse listeners at grabListenerOrder
 
-    // One step of 1 / fps seconds, with iteration counts brought into 1 to 1000 first (with a
-    // warning) should they have been set outside it. A body whose centre was inside the walls or on them before the
-    // step is inside after it: a two-sided edge pushes a body whose centre has crossed it out of
-    // the world, so one that a pile squeezed that far is put back on the wall line.
+    // One step of 1 / fps seconds, with iteration counts set outside 1 to 1000 brought into it
+    // first, with a warning. A body whose centre was inside the walls or on them before the step
+    // is inside after it: a two-sided edge pushes a body whose centre has crossed it out of the
+    // world, so one that a pile squeezed that far is put back on the wall line.
     void update();
     void drawGround(); // the walls as purple lines; leaves fill off and that colour set
 

@@ -3,7 +3,6 @@
 // on with what it has. The calls that start a program run in fresh processes of their own.
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -31,52 +30,44 @@ class FramesApp : public ofBaseApp {
 
 [[noreturn]] void runFrames(int n) { std::exit(ofRunApp(std::make_shared<FramesApp>(n))); }
 
+// A program's main: its window at this size, then two frames.
+[[noreturn]] void openAndDraw(int width, int height) {
+    ofSetupOpenGL(width, height, OF_WINDOW);
+    runFrames(2);
+}
+
+// The rest of a main that gave ofRunApp no app: what that returned, then two frames of an app in
+// the window that stayed.
+[[noreturn]] void drawAfterNoApp(int status) {
+    std::fprintf(stderr, "ofRunApp gave %d\n", status);
+    runFrames(2);
+}
+
 TEST(WindowMisuseDeathTest, EachProgramIsRefusedOrBoundedWithAMessageAndNeverCrashes) {
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, not a fork of one holding a window
     const struct {
         const char* name;
-        std::function<void()> program; // main, with every log line on the error stream
+        void (*program)(); // main, with every log line on the error stream
         int status;
         const char* output;
     } cases[] = {
-        {"a side below one pixel",
-         [] {
-             ofSetupOpenGL(-1, -1, OF_WINDOW);
-             runFrames(1);
-         },
-         1,
+        {"a side below one pixel", [] { openAndDraw(-1, -1); }, 1,
          "error \\] ofCreateWindow: a -1x-1 window refused, a window is at least 1x1\n"
          ".*fatal \\] ofSetupOpenGL: could not open a -1x-1 window"},
-        {"no height",
-         [] {
-             ofSetupOpenGL(640, 0, OF_WINDOW);
-             runFrames(1);
-         },
-         1, "ofCreateWindow: a 640x0 window refused"},
+        {"no height", [] { openAndDraw(640, 0); }, 1, "ofCreateWindow: a 640x0 window refused"},
         // Beyond what the context draws and beyond what X takes: the window the context holds (a few
         // thousand pixels a side, below what was asked; the size in the warning is the window's, as
         // the test of setSize below shows).
-        {"a hundred thousand pixels a side",
-         [] {
-             ofSetupOpenGL(100000, 100000, OF_WINDOW);
-             runFrames(2);
-         },
-         0,
+        {"a hundred thousand pixels a side", [] { openAndDraw(100000, 100000); }, 0,
          "warning\\] ofAppGLFWWindow: a 100000x100000 window is more than this context can draw, made "
          "[0-9]+x[0-9]+\n.*frames drawn at [0-9]{4,5}x[0-9]{4,5}\n"},
-        {"X's largest window",
-         [] {
-             ofSetupOpenGL(32767, 32767, OF_WINDOW);
-             runFrames(2);
-         },
-         0,
+        {"X's largest window", [] { openAndDraw(32767, 32767); }, 0,
          "a 32767x32767 window is more than this context can draw, made [0-9]+x[0-9]+\n"
          ".*frames drawn at [0-9]{4,5}x[0-9]{4,5}\n"},
         {"the window made twice",
          [] {
              ofSetupOpenGL(320, 240, OF_WINDOW);
-             ofSetupOpenGL(640, 480, OF_WINDOW);
-             runFrames(2);
+             openAndDraw(640, 480);
          },
          0,
          "warning\\] ofCreateWindow: the program's window is open already and stays; no 640x480 one is made\n"
@@ -84,15 +75,13 @@ TEST(WindowMisuseDeathTest, EachProgramIsRefusedOrBoundedWithAMessageAndNeverCra
         {"no app",
          [] {
              ofSetupOpenGL(320, 240, OF_WINDOW);
-             std::fprintf(stderr, "ofRunApp gave %d\n", ofRunApp(static_cast<ofBaseApp*>(nullptr)));
-             runFrames(1);
+             drawAfterNoApp(ofRunApp(static_cast<ofBaseApp*>(nullptr)));
          },
          0, "fatal \\] ofRunApp: no app to run\nofRunApp gave 1\nframes drawn at 320x240\n"},
         {"no shared app",
          [] {
              ofSetupOpenGL(320, 240, OF_WINDOW);
-             std::fprintf(stderr, "ofRunApp gave %d\n", ofRunApp(std::shared_ptr<ofBaseApp>()));
-             runFrames(1);
+             drawAfterNoApp(ofRunApp(std::shared_ptr<ofBaseApp>()));
          },
          0, "fatal \\] ofRunApp: no app to run\nofRunApp gave 1\nframes drawn at 320x240\n"},
     };

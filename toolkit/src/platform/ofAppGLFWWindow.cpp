@@ -13,9 +13,9 @@
 namespace {
 // Long enough for a window manager to have applied a switch to or from full screen.
 constexpr double kSwitchSettleSeconds = 0.5;
-// The largest side of a window made before its context can be asked what it draws: one that every
-// desktop context still in use holds. Once the context can be asked, the window is brought to the
-// size asked for, as far as the context holds it.
+// The largest side of a window made before its context can be asked what it draws, within what
+// the desktop contexts of today hold (8192 and more). Once the context can be asked, the window is
+// brought to the size asked for, as far as the context holds it.
 constexpr int kSafeWindowSide = 8192;
 
 void onGlfwError(int code, const char* description) { ofLog(OF_LOG_ERROR, "GLFW error %d: %s", code, description); }
@@ -105,35 +105,6 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     return true;
 }
 
-void ofAppGLFWWindow::readLimits() {
-    // Drivers keep a window's colour buffers as textures (llvmpipe does) and draw them through the
-    // viewport, so a framebuffer beyond either limit crashes inside the driver.
-    GLint viewport[2] = {0, 0}, texture = 0;
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
-    const auto limit = [texture](GLint side) {
-        return side > 0 && texture > 0 ? std::min(side, texture) : kSafeWindowSide;
-    };
-    // In window pixels, of which a HiDPI screen has fewer than framebuffer pixels.
-    int width = 0, height = 0, framebufferWidth = 0, framebufferHeight = 0;
-    glfwGetWindowSize(window, &width, &height);
-    glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
-    maxWidth =
-        framebufferWidth > width ? int(int64_t(limit(viewport[0])) * width / framebufferWidth) : limit(viewport[0]);
-    maxHeight =
-        framebufferHeight > height ? int(int64_t(limit(viewport[1])) * height / framebufferHeight) : limit(viewport[1]);
-    // A window manager keeps to these; without one, onWindowSize takes back what goes beyond.
-    glfwSetWindowSizeLimits(window, GLFW_DONT_CARE, GLFW_DONT_CARE, maxWidth, maxHeight);
-}
-
-void ofAppGLFWWindow::readRefreshRate() {
-    GLFWmonitor* monitor = glfwGetWindowMonitor(window);
-    if (!monitor) monitor = glfwGetPrimaryMonitor();
-    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
-    // GLFW rounds the rate to whole hertz, and the display may run up to half a hertz faster.
-    refreshRate = mode && mode->refreshRate > 0 ? mode->refreshRate + 0.5 : 60;
-}
-
 void ofAppGLFWWindow::close() {
     if (!window) return;
     ofGetCurrentRenderer()->detachContext();
@@ -161,6 +132,34 @@ Size framebufferSize(GLFWwindow* w) {
     return s;
 }
 } // namespace
+
+void ofAppGLFWWindow::readLimits() {
+    // Drivers keep a window's colour buffers as textures (llvmpipe does) and draw them through the
+    // viewport, so a framebuffer beyond either limit crashes inside the driver.
+    GLint viewport[2] = {0, 0}, texture = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    const auto limit = [texture](GLint side) {
+        return side > 0 && texture > 0 ? std::min(side, texture) : kSafeWindowSide;
+    };
+    // In window pixels, of which a HiDPI screen has fewer than framebuffer pixels.
+    const auto inWindowPixels = [](int side, int windowSide, int framebufferSide) {
+        return framebufferSide > windowSide ? int(int64_t(side) * windowSide / framebufferSide) : side;
+    };
+    const Size now = windowSize(window), framebuffer = framebufferSize(window);
+    maxWidth = inWindowPixels(limit(viewport[0]), now.width, framebuffer.width);
+    maxHeight = inWindowPixels(limit(viewport[1]), now.height, framebuffer.height);
+    // A window manager keeps to these; without one, onWindowSize takes back what goes beyond.
+    glfwSetWindowSizeLimits(window, GLFW_DONT_CARE, GLFW_DONT_CARE, maxWidth, maxHeight);
+}
+
+void ofAppGLFWWindow::readRefreshRate() {
+    GLFWmonitor* monitor = glfwGetWindowMonitor(window);
+    if (!monitor) monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    // GLFW rounds the rate to whole hertz, and the display may run up to half a hertz faster.
+    refreshRate = mode && mode->refreshRate > 0 ? mode->refreshRate + 0.5 : 60;
+}
 
 int ofAppGLFWWindow::getWidth() const { return windowSize(window).width; }
 int ofAppGLFWWindow::getHeight() const { return windowSize(window).height; }
@@ -286,8 +285,8 @@ void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
 void ofAppGLFWWindow::onWindowSize(GLFWwindow* w, int width, int height) {
     ofAppGLFWWindow* self = owner(w);
     // Without a window manager to keep to the size limits, any client can resize the window (xdotool
-    // can): a size beyond what the context draws is taken back before a frame is drawn at it, and
-    // the app hears only of the size the window is brought to.
+    // can): a size beyond what the context draws is taken back as soon as the window hears of it,
+    // between frames, and the app hears only of the size the window is brought to.
     if (!self->fullscreen && (width > self->maxWidth || height > self->maxHeight)) {
         const int keptWidth = std::min(width, self->maxWidth), keptHeight = std::min(height, self->maxHeight);
         ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: resized to %dx%d, more than this context can draw, back to %dx%d",

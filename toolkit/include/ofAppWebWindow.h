@@ -36,6 +36,8 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     void setSize(int width, int height) override;
 
     void setVerticalSync(bool) override {} // the animation callback comes once a display refresh
+    bool isVerticalSync() const override { return true; }
+    bool pacesFrames() const override { return true; }
     void setFullscreen(bool on) override;  // the browser's full screen for the canvas
     bool isFullscreen() const override;
 

@@ -14,8 +14,8 @@ groups() {
   # the compiler, CMake and the libraries the program links
   echo build cmake g++ make libbox2d-dev libglfw3-dev libgl-dev libglu1-mesa-dev
   # GoogleTest; a private X server with Mesa's software GL; xdotool, ImageMagick and a window
-  # manager for the end-to-end test
-  echo test libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri xdotool imagemagick openbox
+  # manager for the end-to-end test; pkg-config for the README's sketch built with a Makefile
+  echo test libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri xdotool imagemagick openbox pkgconf
   # the benchmark draws on a private X server too
   echo bench xvfb xauth libgl1-mesa-dri
   echo format clang-format

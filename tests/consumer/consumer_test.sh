@@ -100,6 +100,7 @@ case $route in
     step "build" cmake --build "$work/cmake" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
     run_fall "$work/cmake/fall"
     run_sketch "$work/cmake/mysketch"
+    command -v pkg-config >/dev/null || fail "pkg-config is missing (bash scripts/install-deps.sh test installs it)"
     step "make with pkg-config" env CXXFLAGS="$cxxflags" PKG_CONFIG_PATH="$prefix/lib/pkgconfig" make -C "$sketch"
     run_fall "$sketch/fall"
     echo "consumer: the README's sketch built with find_package and with pkg-config, and run"

@@ -20,9 +20,9 @@ int terminalWidth() {
     return 80;
 }
 
-// An estimate, so coarse: whole minutes from two and a half on, tens of seconds below.
+// An estimate, so coarse: whole minutes from a minute and a half on, tens of seconds below.
 std::string about(double seconds) {
-    if (seconds >= 150) return "about " + std::to_string(std::lround(seconds / 60)) + " min left";
+    if (seconds >= 90) return "about " + std::to_string(std::lround(seconds / 60)) + " min left";
     if (seconds >= 15) return "about " + std::to_string(std::lround(seconds / 10) * 10) + " s left";
     return "a few seconds left";
 }
@@ -81,7 +81,7 @@ double BenchProgress::secondsLeft() const {
 void BenchProgress::draw() {
     lastDraw = BenchClock::now();
     char text[512];
-    std::snprintf(text, sizeof text, "sandbox_bench: %zu of %zu, %s, %s in; %s", current + 1, jobs.size(),
+    std::snprintf(text, sizeof text, "sandbox_bench: %zu of %zu, %s, %s in, %s", current + 1, jobs.size(),
                   jobs[current].label.c_str(), duration(elapsedSeconds()).c_str(), about(secondsLeft()).c_str());
     std::string line = text;
     // A line longer than the terminal would wrap, and the next redraw would start a new one.

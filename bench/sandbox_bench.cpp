@@ -390,14 +390,14 @@ int runAll(const std::string& self, bool visible, bool piles, bool crowd, const 
     std::vector<std::vector<std::string>> args;
     if (piles) {
         for (const Pile& pile : kPiles) {
-            plan.push_back({"the pile of " + std::to_string(pile.n) + " bodies", pile.seconds});
+            plan.push_back({"N=" + std::to_string(pile.n), pile.seconds});
             args.push_back({"--n", std::to_string(pile.n)});
         }
     }
     const size_t pileJobs = plan.size();
     if (crowd) {
         for (const CrowdCaseInfo& c : crowdCaseList()) {
-            plan.push_back({"the crowded case " + c.name, c.seconds});
+            plan.push_back({"case " + c.name, c.seconds});
             args.push_back({"--case", c.name});
         }
     }

@@ -18,6 +18,8 @@ DEPS = bash scripts/install-deps.sh
 # cmake's own make gets its job count from --build -j, not from this make's jobserver.
 CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 ON_DISPLAY = bash scripts/with-display.sh
+# The suite on a private display; the builds inside it (the README's sketch) take as many jobs.
+CTEST = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL CMAKE_BUILD_PARALLEL_LEVEL=$(jobs) $(ON_DISPLAY) ctest
 # Whatever the build dir was last configured with stays on: `make run` after `make test` builds
 # nothing again. So a target that needs a part of the build switches it on itself, every time.
 CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -54,7 +56,7 @@ test:
 	@$(DEPS) build test
 	@$(CONFIGURE) $(SUITE) >/dev/null
 	@$(CMAKE_BUILD) $(BUILD) -j $(jobs)
-	@$(ON_DISPLAY) ctest --test-dir $(BUILD) --output-on-failure -j $(jobs)
+	@$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(jobs)
 
 # The same suite built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 test-asan:
@@ -62,7 +64,7 @@ test-asan:
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANDBOX_SANITIZE=ON $(SUITE) >/dev/null
 	@$(CMAKE_BUILD) $(ASAN_BUILD) -j $(jobs)
 	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  $(ON_DISPLAY) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(jobs)
+	  $(CTEST) --test-dir $(ASAN_BUILD) --output-on-failure -j $(jobs)
 
 # Piles of 500 to 4000 bodies, then the crowded cases; bench-crowd only the crowded cases.
 bench: bench-build

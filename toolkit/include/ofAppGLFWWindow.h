@@ -28,10 +28,14 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
     void setSize(int width, int height) override;
 
     void setVerticalSync(bool on) override;
+    bool isVerticalSync() const override { return verticalSync; }
+    double getRefreshRate() const override { return refreshRate; }
     void setFullscreen(bool on) override;
     bool isFullscreen() const override { return fullscreen; }
 
   private:
+    void readLimits();      // the largest window the context can draw, once it is current
+    void readRefreshRate(); // of the monitor the window is on, or the primary one
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void onChar(GLFWwindow* w, unsigned int codepoint);
     static void onCursorPos(GLFWwindow* w, double x, double y);
@@ -42,6 +46,9 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
     static void onDrop(GLFWwindow* w, int count, const char** paths);
 
     GLFWwindow* window = nullptr;
+    int maxWidth = 0, maxHeight = 0; // window pixels whose framebuffer the context can still draw
+    bool verticalSync = false;
+    double refreshRate = 60; // frames per second, as getRefreshRate gives it
     bool fullscreen = false;
     int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0; // to come back to
     double lastSwitchTime = -1e9;    // glfwGetTime() seconds of the last switch to or from full screen

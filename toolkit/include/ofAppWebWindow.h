@@ -37,7 +37,9 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     void setSize(int width, int height) override;
 
     void setVerticalSync(bool) override {} // the animation callback comes once a display refresh
-    void setFullscreen(bool on) override;  // the browser's full screen for the canvas
+    bool isVerticalSync() const override { return true; }
+    bool pacesFrames() const override { return true; }
+    void setFullscreen(bool on) override; // the browser's full screen for the canvas
     bool isFullscreen() const override { return fullscreenWanted; }
 
     // Returns at once: the browser calls frame from its animation callback until it returns false,

@@ -4,6 +4,7 @@
 
 #include "ofEvents.h"
 #include "ofFpsCounter.h"
+#include "ofFramePacer.h"
 
 class ofAppBaseWindow;
 class ofBaseApp;
@@ -23,7 +24,9 @@ class ofMainLoop {
 
     void setup();
     void updateAndDraw(); // update, clear, draw, and the batch submitted
-    void present();       // swap, then deliver pending input
+    // Swap; under vertical sync, wait for the display's next refresh unless the platform does;
+    // then deliver pending input.
+    void present();
     void frame() {
         updateAndDraw();
         present();
@@ -48,5 +51,6 @@ class ofMainLoop {
     ofAppBaseWindow& window;
     std::shared_ptr<ofBaseApp> app;
     ofFpsCounter fps;
+    ofFramePacer pacer;
     bool exitRequest = false;
 };

@@ -1,6 +1,9 @@
 #include "ofAppRunner.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "ofBaseApp.h"
 #include "ofLog.h"
@@ -13,9 +16,32 @@ std::unique_ptr<ofAppBaseWindow>& windowSlot() {
     return window;
 }
 ofMainLoop* currentLoop = nullptr;
+
+// A program started with a standard stream closed gives that number to the next file it opens:
+// the display connection would become standard output, and the first log line would go into it.
+// So each closed one is opened on /dev/null before anything else is; the lowest free number is
+// the one it then gets, since those below are open by then.
+void openClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) close(opened);
+    }
+}
 } // namespace
 
 bool ofCreateWindow(const ofWindowSettings& settings) {
+    openClosedStandardStreams();
+    if (ofGetWindow()) {
+        ofLog(OF_LOG_WARNING, "ofCreateWindow: the program's window is open already and stays; no %dx%d one is made",
+              settings.width, settings.height);
+        return true;
+    }
+    if (settings.width < 1 || settings.height < 1) {
+        ofLog(OF_LOG_ERROR, "ofCreateWindow: a %dx%d window refused, a window is at least 1x1", settings.width,
+              settings.height);
+        return false;
+    }
     std::unique_ptr<ofAppBaseWindow> window = ofCreatePlatformWindow();
     if (!window->setup(settings)) return false;
     windowSlot() = std::move(window);
@@ -38,6 +64,10 @@ ofAppBaseWindow* ofGetWindow() { return windowSlot().get(); }
 int ofRunApp(ofBaseApp* app) { return ofRunApp(std::shared_ptr<ofBaseApp>(app)); }
 
 int ofRunApp(std::shared_ptr<ofBaseApp> app) {
+    if (!app) {
+        ofLog(OF_LOG_FATAL_ERROR, "ofRunApp: no app to run");
+        return 1;
+    }
     ofAppBaseWindow* window = ofGetWindow();
     if (!window) {
         ofLog(OF_LOG_FATAL_ERROR, "ofRunApp: no window, call ofSetupOpenGL first");

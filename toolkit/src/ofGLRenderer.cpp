@@ -6,6 +6,13 @@
 #include "platform/ofPlatform.h"
 
 namespace {
+// The widest line and the roundest circle worth drawing: a line as wide as the largest framebuffer
+// a context offers (16384 pixels, llvmpipe's and most cards') covers it whole, and 1024 sides keep
+// a circle as wide within ofDrawList::kRoundEnough of round. Beyond them lie only allocations that
+// fail and outlines that take seconds to build.
+constexpr float kMaxLineWidth = 16384;
+constexpr int kMaxCircleResolution = 1024;
+
 ofPrimitive primitiveFor(ofPolyRenderMode mode) {
     switch (mode) {
     case OF_MESH_POINTS: return ofPrimitive::points;
@@ -86,8 +93,13 @@ ofFramePixels ofGLRenderer::readPixels() {
 }
 
 void ofGLRenderer::setLineWidth(float width) {
-    if (!(width > 0) || !std::isfinite(width)) {
+    if (!(width > 0)) {
         ofLog(OF_LOG_WARNING, "ofSetLineWidth: line width %f refused, it must be positive", double(width));
+        return;
+    }
+    if (!(width <= kMaxLineWidth)) {
+        ofLog(OF_LOG_WARNING, "ofSetLineWidth: line width %f refused, it can be %.0f pixels at most", double(width),
+              double(kMaxLineWidth));
         return;
     }
     style.lineWidth = width;
@@ -96,6 +108,11 @@ void ofGLRenderer::setLineWidth(float width) {
 void ofGLRenderer::setCircleResolution(int segments) {
     if (segments < 3) {
         ofLog(OF_LOG_WARNING, "ofSetCircleResolution: %d segments refused, a circle needs at least 3", segments);
+        return;
+    }
+    if (segments > kMaxCircleResolution) {
+        ofLog(OF_LOG_WARNING, "ofSetCircleResolution: %d segments refused, %d make any circle round", segments,
+              kMaxCircleResolution);
         return;
     }
     style.circleResolution = segments;

@@ -1,6 +1,7 @@
 #include "ofMainLoop.h"
 
 #include <chrono>
+#include <thread>
 
 #include "ofAppBaseWindow.h"
 #include "ofBaseApp.h"
@@ -47,6 +48,15 @@ void ofMainLoop::updateAndDraw() {
 
 void ofMainLoop::present() {
     window.swapBuffers();
+    // Vertical sync asked for and a swap that does not wait (a virtual display, a driver that
+    // ignores the swap interval) would run the world's fixed steps several times too fast. Where
+    // the swap does wait, this wait comes to nothing. Before the input, so that what arrives
+    // meanwhile reaches the next frame.
+    if (window.isVerticalSync() && !window.pacesFrames()) {
+        const double start = pacer.nextStart(nowSeconds(), window.getRefreshRate());
+        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(start))));
+    }
     fps.tick(nowSeconds());
     window.pollEvents();
 }

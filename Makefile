@@ -129,11 +129,12 @@ test-web: web
 	@ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(jobs)
 
 # The benchmark's web line: make bench's 2000-body pile stepped natively and in Chromium, and the
-# sandbox page's first frame and download.
+# sandbox page's first frame and download; what the programs and pages logged is added to
+# $(WEB_BUILD)/web_bench.log.
 bench-web: web
 	@$(DEPS) build bench web
 	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
 	@$(CMAKE_BUILD) $(BUILD) --target pile_step -j $(jobs)
 	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target pile_step -j $(jobs)
 	@$(ON_DISPLAY) /usr/bin/python3 bench/web/web_bench.py $(BUILD)/bench/pile_step $(WEB_BUILD)/bench-site \
-	  $(WEB_BUILD)/site
+	  $(WEB_BUILD)/site --log $(WEB_BUILD)/web_bench.log

@@ -26,7 +26,8 @@ CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 SUITE = -DSANDBOX_TESTS=ON -DSANDBOX_EXAMPLES=ON -DSANDBOX_INSTALL=ON
 FORMATTED = $$(git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps configure build run example test test-asan bench bench-crowd bench-build screenshot format format-check clean
+.PHONY: all deps configure build run example test test-asan bench bench-crowd bench-build bench-web-build screenshot \
+  format format-check clean
 
 all: build
 
@@ -66,9 +67,11 @@ test-asan:
 	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  $(CTEST) --test-dir $(ASAN_BUILD) --output-on-failure -j $(jobs)
 
-# Piles of 500 to 4000 bodies, then the crowded cases; bench-crowd only the crowded cases.
-bench: bench-build
+# Piles of 500 to 4000 bodies, then the crowded cases, then the web line (see bench-web);
+# bench-crowd only the crowded cases.
+bench: bench-build bench-web-build
 	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --log $(BUILD)/bench/sandbox_bench.log $(if $(filter 1,$(VISIBLE)),--visible)
+	@$(WEB_BENCH) --log $(BUILD)/bench/sandbox_bench.log
 
 bench-crowd: bench-build
 	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --crowd --log $(BUILD)/bench/sandbox_bench.log $(if $(filter 1,$(VISIBLE)),--visible)
@@ -93,7 +96,7 @@ format-check:
 	@clang-format --dry-run --Werror $(FORMATTED)
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
 
 # The browser build: the sandbox and the repulsion example as pages of a static site in
 # $(WEB_BUILD)/site, built with Debian's Emscripten; Box2D and GLU's tessellator are compiled from
@@ -130,11 +133,14 @@ test-web: web
 
 # The benchmark's web line: make bench's 2000-body pile stepped natively and in Chromium, and the
 # sandbox page's first frame and download; what the programs and pages logged is added to
-# $(WEB_BUILD)/web_bench.log.
-bench-web: web
+# $(WEB_BUILD)/web_bench.log. make bench ends with it.
+WEB_BENCH = $(ON_DISPLAY) /usr/bin/python3 bench/web/web_bench.py $(BUILD)/bench/pile_step $(WEB_BUILD)/bench-site \
+  $(WEB_BUILD)/site
+bench-web: bench-web-build
+	@$(WEB_BENCH) --log $(WEB_BUILD)/web_bench.log
+
+bench-web-build: web
 	@$(DEPS) build bench web
 	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
 	@$(CMAKE_BUILD) $(BUILD) --target pile_step -j $(jobs)
 	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target pile_step -j $(jobs)
-	@$(ON_DISPLAY) /usr/bin/python3 bench/web/web_bench.py $(BUILD)/bench/pile_step $(WEB_BUILD)/bench-site \
-	  $(WEB_BUILD)/site --log $(WEB_BUILD)/web_bench.log

@@ -42,6 +42,7 @@
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofUtils.h"
+#include "pileSpawn.h"
 #include "testApp.h"
 
 namespace {
@@ -94,24 +95,6 @@ long residentBytes() {
 void worldSize(int n, int& w, int& h) {
     w = n > 2000 ? 2560 : 1280;
     h = n > 2000 ? 1440 : 720;
-}
-
-// Half circles, half boxes, made the way a user makes them: the cursor put somewhere, then c or b.
-// A jittered grid over the whole world, so nothing starts deep inside another body; gravity then
-// packs them against the top wall.
-void spawn(testApp& app, int n, int w, int h) {
-    constexpr float margin = 25; // clear of the walls for the largest circle
-    const float areaW = float(w) - 2 * margin, areaH = float(h) - 2 * margin;
-    const int cols = std::max(1, int(std::lround(std::sqrt(double(n) * areaW / areaH))));
-    const int rows = (n + cols - 1) / cols;
-    const float cellW = areaW / float(cols), cellH = areaH / float(rows);
-    for (int i = 0; i < n; ++i) {
-        const float cx = margin + (float(i % cols) + 0.5f) * cellW;
-        const float cy = margin + (float(i / cols) + 0.5f) * cellH;
-        app.mouseX = int(cx + ofRandom(-cellW / 4, cellW / 4));
-        app.mouseY = int(cy + ofRandom(-cellH / 4, cellH / 4));
-        app.keyPressed(i % 2 == 0 ? 'c' : 'b');
-    }
 }
 
 int awakeBodies(const testApp& app) {
@@ -186,7 +169,7 @@ int runOne(int n, bool visible) {
 
         const long rssBefore = residentBytes();
         ofSeedRandom(kSeed);
-        spawn(*app, n, worldW, worldH);
+        spawnPile(*app, n, worldW, worldH);
         const long rssSpawned = residentBytes();
         for (int i = 0; i < kSettleSteps; ++i) app->update();
         const long rssStepped = residentBytes();

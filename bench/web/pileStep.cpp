@@ -22,6 +22,7 @@
 #include "ofAppRunner.h"
 #include "ofMainLoop.h"
 #include "ofUtils.h"
+#include "pileSpawn.h"
 #include "testApp.h"
 
 namespace {
@@ -35,22 +36,6 @@ constexpr int kSettleFrames = 30;
 constexpr int kSamples = 200;
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-// As the native bench spawns: the cursor put somewhere, then c or b.
-void spawn(testApp& app) {
-    constexpr float margin = 25; // clear of the walls for the largest circle
-    const float areaW = float(kWidth) - 2 * margin, areaH = float(kHeight) - 2 * margin;
-    const int cols = std::max(1, int(std::lround(std::sqrt(double(kBodies) * areaW / areaH))));
-    const int rows = (kBodies + cols - 1) / cols;
-    const float cellW = areaW / float(cols), cellH = areaH / float(rows);
-    for (int i = 0; i < kBodies; ++i) {
-        const float cx = margin + (float(i % cols) + 0.5f) * cellW;
-        const float cy = margin + (float(i / cols) + 0.5f) * cellH;
-        app.mouseX = int(cx + ofRandom(-cellW / 4, cellW / 4));
-        app.mouseY = int(cy + ofRandom(-cellH / 4, cellH / 4));
-        app.keyPressed(i % 2 == 0 ? 'c' : 'b');
-    }
-}
 
 // "name median p10 p90 count", milliseconds.
 void printSpread(const char* name, std::vector<double> samples) {
@@ -68,7 +53,7 @@ int main() {
         ofMainLoop loop(*ofGetWindow(), app);
         loop.setup();
         ofSeedRandom(kSeed);
-        spawn(*app);
+        spawnPile(*app, kBodies, kWidth, kHeight);
         b2World* world = app->physics.getWorld();
         double digest = 0;
         for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {

@@ -1,9 +1,6 @@
 #include "ofAppRunner.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "ofBaseApp.h"
 #include "ofLog.h"
@@ -17,21 +14,9 @@ std::unique_ptr<ofAppBaseWindow>& windowSlot() {
 }
 ofMainLoop* currentLoop = nullptr;
 
-// A program started with a standard stream closed gives that number to the next file it opens:
-// the display connection would become standard output, and the first log line would go into it.
-// So each closed one is opened on /dev/null before anything else is; the lowest free number is
-// the one it then gets, since those below are open by then.
-void openClosedStandardStreams() {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-        if (opened >= 0 && opened != fd) close(opened);
-    }
-}
 } // namespace
 
 bool ofCreateWindow(const ofWindowSettings& settings) {
-    openClosedStandardStreams();
     if (ofGetWindow()) {
         ofLog(OF_LOG_WARNING, "ofCreateWindow: the program's window is open already and stays; no %dx%d one is made",
               settings.width, settings.height);

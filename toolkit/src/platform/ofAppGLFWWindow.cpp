@@ -2,7 +2,10 @@
 
 #include <GLFW/glfw3.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 #include "ofEvents.h"
@@ -45,6 +48,17 @@ int specialKey(int key) {
     if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F25) return OF_KEY_F1 + (key - GLFW_KEY_F1);
     return 0;
 }
+// A program started with a standard stream closed gives that number to the next file it opens:
+// the X connection would become standard output, and the first log line would go into it.
+// So each closed one is opened on /dev/null before anything else is; the lowest free number is
+// the one it then gets, since those below are open by then.
+void openClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) close(opened);
+    }
+}
 } // namespace
 
 std::unique_ptr<ofAppBaseWindow> ofCreatePlatformWindow() { return std::make_unique<ofAppGLFWWindow>(); }
@@ -52,6 +66,7 @@ std::unique_ptr<ofAppBaseWindow> ofCreatePlatformWindow() { return std::make_uni
 ofAppGLFWWindow::~ofAppGLFWWindow() { close(); }
 
 bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
+    openClosedStandardStreams(); // before GLFW opens the display connection
     glfwSetErrorCallback(onGlfwError);
     if (!glfwInit()) {
         ofLog(OF_LOG_ERROR, "ofAppGLFWWindow: GLFW could not start (is there a display?)");

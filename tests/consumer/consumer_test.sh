@@ -11,7 +11,15 @@
 #     resolve and the compile that their headers are found, without building the libraries a
 #     second time
 # CXXFLAGS go to the sketch's compiles (warnings, sanitizers); CMAKE_ARGS to its configure.
+#
+# mysketch gets real input, so the installed route runs on a private X server of its own: a key
+# sent to the suite's shared server could reach another test's window.
 set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "${1:-}" = installed ] && [ -z "${SANDBOX_OWN_SERVER:-}" ]; then
+  SANDBOX_OWN_SERVER=1 exec bash "$here/../../scripts/with-display.sh" bash "$0" "$@"
+fi
 
 route=$1
 tree=$2
@@ -85,7 +93,10 @@ run_sketch() {
     sleep 0.1
   done
   [ -n "$drawn" ] || fail "no window with the green balls in it from $1: $(cat "$work/sketch.out")"
+  # The sketch may close its window on the press, and the release then finds no window to go to:
+  # it goes to the server, or the key would stay held there and repeat.
   xdotool key --window "$wid" Escape 2>/dev/null || true
+  xdotool keyup Escape
   local status=0
   wait "$pid" || status=$?
   pid=""

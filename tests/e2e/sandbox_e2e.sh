@@ -11,8 +11,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${SANDBOX_E2E_SERVER:-}" ]; then
-  SANDBOX_E2E_SERVER=1 exec bash "$here/../../scripts/with-display.sh" bash "$0" "$@"
+if [ -z "${SANDBOX_OWN_SERVER:-}" ]; then
+  SANDBOX_OWN_SERVER=1 exec bash "$here/../../scripts/with-display.sh" bash "$0" "$@"
 fi
 
 sandbox=$1

@@ -1,7 +1,9 @@
 # The sandbox's commands. `make run` and `make test` set up everything they need on Debian 12.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
-JOBS ?= $(shell nproc)
+# Jobs for the compiler and the suite: JOBS=N, else make's own -jN, else every core.
+JOBS ?=
+jobs = $(or $(JOBS),$(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),$(shell nproc))
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # VISIBLE=1 shows the test and benchmark windows on your own display instead of a private Xvfb.
@@ -9,19 +11,23 @@ VISIBLE ?= 0
 export VISIBLE
 
 # Each step needs the one before it (no cmake before its packages are in), and cmake builds in
-# parallel by itself: make runs the steps one after the other even under -j.
+# parallel by itself (see JOBS): make runs the steps one after the other even under -j.
 .NOTPARALLEL:
 
 DEPS = bash scripts/install-deps.sh
 # cmake's own make gets its job count from --build -j, not from this make's jobserver.
 CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 ON_DISPLAY = bash scripts/with-display.sh
+# The suite on a private display; the builds inside it (the README's sketch) take as many jobs.
+CTEST = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL CMAKE_BUILD_PARALLEL_LEVEL=$(jobs) $(ON_DISPLAY) ctest
 # Whatever the build dir was last configured with stays on: `make run` after `make test` builds
-# nothing again.
+# nothing again. So a target that needs a part of the build switches it on itself, every time.
 CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+SUITE = -DSANDBOX_TESTS=ON -DSANDBOX_EXAMPLES=ON -DSANDBOX_INSTALL=ON
 FORMATTED = $$(git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps configure build run example test test-asan bench bench-crowd bench-build screenshot format format-check clean
+.PHONY: all deps configure build run example test test-asan bench bench-crowd bench-build bench-web-build screenshot \
+  format format-check clean
 
 all: build
 
@@ -34,7 +40,7 @@ configure: deps
 
 # Only builds the program.
 build: configure
-	@$(CMAKE_BUILD) $(BUILD) --target sandbox -j $(JOBS)
+	@$(CMAKE_BUILD) $(BUILD) --target sandbox -j $(jobs)
 
 # Builds and opens the sandbox; exits with its status.
 run: build
@@ -43,35 +49,37 @@ run: build
 # Builds and opens the repulsion example (examples/repulsion).
 example: deps
 	@$(CONFIGURE) -DSANDBOX_EXAMPLES=ON >/dev/null
-	@$(CMAKE_BUILD) $(BUILD) --target repulsion -j $(JOBS)
+	@$(CMAKE_BUILD) $(BUILD) --target repulsion -j $(jobs)
 	@$(BUILD)/repulsion
 
 # Builds everything and runs the whole suite on a private X server.
 test:
 	@$(DEPS) build test
-	@$(CONFIGURE) -DSANDBOX_TESTS=ON >/dev/null
-	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
-	@$(ON_DISPLAY) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(CONFIGURE) $(SUITE) >/dev/null
+	@$(CMAKE_BUILD) $(BUILD) -j $(jobs)
+	@$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(jobs)
 
 # The same suite built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 test-asan:
 	@$(DEPS) build test
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANDBOX_SANITIZE=ON -DSANDBOX_TESTS=ON >/dev/null
-	@$(CMAKE_BUILD) $(ASAN_BUILD) -j $(JOBS)
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANDBOX_SANITIZE=ON $(SUITE) >/dev/null
+	@$(CMAKE_BUILD) $(ASAN_BUILD) -j $(jobs)
 	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  $(ON_DISPLAY) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	  $(CTEST) --test-dir $(ASAN_BUILD) --output-on-failure -j $(jobs)
 
-# Piles of 500 to 4000 bodies, then the crowded cases; bench-crowd only the crowded cases.
-bench: bench-build
-	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench $(if $(filter 1,$(VISIBLE)),--visible)
+# Piles of 500 to 4000 bodies, then the crowded cases, then the web line (see bench-web);
+# bench-crowd only the crowded cases.
+bench: bench-build bench-web-build
+	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --log $(BUILD)/bench/sandbox_bench.log $(if $(filter 1,$(VISIBLE)),--visible)
+	@$(WEB_BENCH) --log $(BUILD)/bench/sandbox_bench.log
 
 bench-crowd: bench-build
-	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --crowd $(if $(filter 1,$(VISIBLE)),--visible)
+	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --crowd --log $(BUILD)/bench/sandbox_bench.log $(if $(filter 1,$(VISIBLE)),--visible)
 
 bench-build:
 	@$(DEPS) build bench
 	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
-	@$(CMAKE_BUILD) $(BUILD) --target sandbox_bench -j $(JOBS)
+	@$(CMAKE_BUILD) $(BUILD) --target sandbox_bench -j $(jobs)
 
 # Remakes docs/screenshot.png from the real program.
 screenshot: build
@@ -88,4 +96,51 @@ format-check:
 	@clang-format --dry-run --Werror $(FORMATTED)
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+
+# The browser build: the sandbox and the repulsion example as pages of a static site in
+# $(WEB_BUILD)/site, built with Debian's Emscripten; Box2D and GLU's tessellator are compiled from
+# their Debian source packages, fetched into $(WEB_BUILD)/sources.
+WEB_BUILD ?= build-web
+# make web-run WEB_PORT=8000 serves on that port; 0 takes a free one.
+WEB_PORT ?= 0
+# Emscripten's JavaScript tools need Debian's acorn, which a node from elsewhere does not look for.
+WEB_ENV = env NODE_PATH=/usr/share/nodejs
+WEB_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+WEB_CONFIGURE = $(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WEB_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+  -DSANDBOX_EXAMPLES=ON
+
+.PHONY: web web-run test-web bench-web
+
+web:
+	@$(DEPS) build web
+	@bash scripts/web-sources.sh $(WEB_BUILD)/sources
+	@$(WEB_CONFIGURE) >/dev/null
+	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target site -j $(jobs)
+
+# Serves the site on 127.0.0.1 only, prints its URL and opens nothing; Ctrl-C stops it.
+web-run: web
+	@python3 scripts/web-serve.py $(WEB_BUILD)/site --port $(WEB_PORT)
+
+# The browser test, in headless Chromium; it reads the status block with the desktop test's
+# reader, built natively.
+test-web: web
+	@$(DEPS) build test web
+	@$(CONFIGURE) -DSANDBOX_TESTS=ON >/dev/null
+	@$(CMAKE_BUILD) $(BUILD) --target statusReader -j $(jobs)
+	@$(WEB_CONFIGURE) -DSANDBOX_STATUS_READER=$(abspath $(BUILD))/tests/statusReader >/dev/null
+	@ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(jobs)
+
+# The benchmark's web line: make bench's 2000-body pile stepped natively and in Chromium, and the
+# sandbox page's first frame and download; what the programs and pages logged is added to
+# $(WEB_BUILD)/web_bench.log. make bench ends with it.
+WEB_BENCH = $(ON_DISPLAY) /usr/bin/python3 bench/web/web_bench.py $(BUILD)/bench/pile_step $(WEB_BUILD)/bench-site \
+  $(WEB_BUILD)/site
+bench-web: bench-web-build
+	@$(WEB_BENCH) --log $(WEB_BUILD)/web_bench.log
+
+bench-web-build: web
+	@$(DEPS) build bench web
+	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
+	@$(CMAKE_BUILD) $(BUILD) --target pile_step -j $(jobs)
+	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target pile_step -j $(jobs)

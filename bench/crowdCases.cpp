@@ -20,8 +20,6 @@ namespace {
 constexpr unsigned kSeed = 2024;
 constexpr int kFps = 60; // the world's steps per simulated second
 
-const char* const kCases[] = {"hold-c", "hold-b", "hold-c-long", "hold-b-long", "fill", "click-fill"};
-
 // The input of one frame, given the frame's number within its phase; false once the phase is over.
 using Script = std::function<bool(int frame)>;
 
@@ -91,26 +89,48 @@ std::vector<double> play(ofMainLoop& loop, const Script& script) {
     }
     return times;
 }
+
+// The cases in the order make bench runs them. seconds: about how long the case took on a
+// 15-core machine with Mesa's llvmpipe, for the progress line's estimate of what is left.
+struct CrowdCase {
+    const char* name;
+    double seconds;
+    std::vector<Script> (*phases)(); // all played; only the last one is reported
+};
+const CrowdCase kCases[] = {
+    {"hold-c", 40, [] { return std::vector<Script>{hold('c', 60)}; }},
+    {"hold-b", 50, [] { return std::vector<Script>{hold('b', 60)}; }},
+    {"hold-c-long", 120, [] { return std::vector<Script>{hold('c', 150)}; }},
+    {"hold-b-long", 150, [] { return std::vector<Script>{hold('b', 150)}; }},
+    {"fill", 45, [] { return std::vector<Script>{fill()}; }},
+    {"click-fill", 90,
+     [] {
+         return std::vector<Script>{fill(), clicks()};
+     }},
+};
 } // namespace
 
+std::vector<CrowdCaseInfo> crowdCaseList() {
+    std::vector<CrowdCaseInfo> list;
+    for (const CrowdCase& c : kCases) list.push_back({c.name, c.seconds});
+    return list;
+}
+
 int runCrowdCase(const std::string& name, bool visible) {
-    std::vector<Script> phases; // all played; only the last one is reported
-    if (name == "hold-c") phases = {hold('c', 60)};
-    if (name == "hold-b") phases = {hold('b', 60)};
-    if (name == "hold-c-long") phases = {hold('c', 150)};
-    if (name == "hold-b-long") phases = {hold('b', 150)};
-    if (name == "fill") phases = {fill()};
-    if (name == "click-fill") phases = {fill(), clicks()};
-    if (phases.empty()) {
+    const auto found =
+        std::find_if(std::begin(kCases), std::end(kCases), [&](const CrowdCase& c) { return c.name == name; });
+    if (found == std::end(kCases)) {
         std::fprintf(stderr, "sandbox_bench: no case %s\n", name.c_str());
         return 2;
     }
+    const std::vector<Script> phases = found->phases();
     ofSetLogStreams(stderr, stderr); // stdout is the parent's pipe
     if (!openBenchWindow(1280, 720, visible)) return 1;
 
     auto app = std::make_shared<testApp>();
     {
         ofMainLoop loop(*ofGetWindow(), app);
+        ofSetMainLoop(&loop); // the status text's frame rate is the loop's
         loop.setup();
         ofSetVerticalSync(false); // setup asks for it; we want frames as fast as they come
         ofSeedRandom(kSeed);
@@ -131,26 +151,7 @@ int runCrowdCase(const std::string& name, bool visible) {
         std::printf("frame_p99_ms %.3f\n", sortedRank(times, 0.99));
         std::printf("frame_max_ms %.3f\n", sortedRank(times, 1));
         std::fflush(stdout);
+        ofSetMainLoop(nullptr);
     } // the loop lets go of the app while the window and its context are still there
-    return 0;
-}
-
-int runCrowdCases(const std::string& self, bool visible) {
-    const char* const keys[] = {"frames",   "bodies",       "made",         "refused",
-                                "coverage", "frame_p50_ms", "frame_p99_ms", "frame_max_ms"};
-    for (const char* name : kCases) {
-        std::fprintf(stderr, "sandbox_bench: case %s...\n", name);
-        std::vector<std::string> args = {"--case", name};
-        if (visible) args.push_back("--visible");
-        const BenchResults r = runChild(self, args);
-        if (r.empty()) {
-            std::fprintf(stderr, "sandbox_bench: the case %s failed\n", name);
-            return 1;
-        }
-        std::printf("bench case=%s", name);
-        for (const char* key : keys) std::printf(" %s=%s", key, r.count(key) ? r.at(key).c_str() : "?");
-        std::printf("\n");
-        std::fflush(stdout);
-    }
     return 0;
 }

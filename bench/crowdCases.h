@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The crowded cases: what users do to a full sandbox, played into the real app a frame at a time
 // in its real frame loop and window, each whole frame timed (update, clear, draw, swap, input).
@@ -14,12 +15,16 @@
 //   click-fill  after the same fill, a press, a short drag and a release at a random point once
 //               a simulated second, 30 times; only these 30 seconds are reported
 
-// One case in this process; prints its results as "key value" lines for the parent. Non-zero
-// when the case is unknown or there is no window.
-int runCrowdCase(const std::string& name, bool visible);
+// The cases in the order they run, each with about how long it takes, in seconds.
+struct CrowdCaseInfo {
+    std::string name;
+    double seconds;
+};
+std::vector<CrowdCaseInfo> crowdCaseList();
 
-// Every case, each in a child process of its own, printing one line a case:
+// One case in this process; prints its results as "key value" lines for the parent, which reports
+// them in that order as
 //   bench case=NAME frames=… bodies=… made=… refused=… coverage=… frame_p50_ms=… frame_p99_ms=… frame_max_ms=…
-// made: the shapes made in all the case's phases; refused: the presses (keys and mouse) that
-// made none.
-int runCrowdCases(const std::string& self, bool visible);
+// made: the shapes made in all the case's phases; refused: the presses (keys and mouse) that made
+// none. Non-zero when the case is unknown or there is no window.
+int runCrowdCase(const std::string& name, bool visible);

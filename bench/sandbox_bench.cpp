@@ -6,18 +6,23 @@
 // N gets a fresh app, renderer and allocator and its resident memory is measured from a clean
 // baseline; memory given back by an earlier N would otherwise hide or inflate the growth.
 //
-// Then the crowded cases (crowdCases.h), each in a child of its own too.
+// Then the crowded cases (crowdCases.h), each in a child of its own too. While they run, a
+// progress line on stderr (benchProgress.h); the children's own log lines go to a file; the report
+// comes once, at the end, on stdout.
 //
 //   sandbox_bench               every N, a table and one "bench N=..." line per N, then one
-//                               "bench case=..." line per crowded case, on stdout
+//                               "bench case=..." line per crowded case
 //   sandbox_bench --piles       only the piles of N bodies
 //   sandbox_bench --crowd       only the crowded cases
 //   sandbox_bench --n 2000      one N, raw results for the parent
 //   sandbox_bench --case fill   one crowded case, raw results for the parent
 //   --visible                   a visible window instead of a hidden one
+//   --log FILE                  the children's log lines; sandbox_bench.log beside this program
+//                               unless given
 
 #include <algorithm>
 #include <box2d/box2d.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,20 +33,28 @@
 #include <vector>
 
 #include "benchChild.h"
+#include "benchProgress.h"
 #include "crowdCases.h"
 #include "floorDraw.h"
-#include "ofAppGLFWWindow.h"
+#include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofUtils.h"
+#include "pileSpawn.h"
 #include "testApp.h"
 
 namespace {
 using Clock = BenchClock;
 
-const int kBodyCounts[] = {500, 1000, 2000, 4000};
+// The piles in the order they run. seconds: about how long each took on a 15-core machine with
+// Mesa's llvmpipe, for the progress line's estimate of what is left.
+struct Pile {
+    int n;
+    double seconds;
+};
+const Pile kPiles[] = {{500, 8}, {1000, 16}, {2000, 30}, {4000, 75}};
 constexpr unsigned kSeed = 2024;
 constexpr int kWarmFrames = 10;      // before the baseline: the renderer's and driver's first allocations
 constexpr int kSettleSteps = 600;    // ten simulated seconds, update only: the pile forms and mostly sleeps
@@ -82,24 +95,6 @@ long residentBytes() {
 void worldSize(int n, int& w, int& h) {
     w = n > 2000 ? 2560 : 1280;
     h = n > 2000 ? 1440 : 720;
-}
-
-// Half circles, half boxes, made the way a user makes them: the cursor put somewhere, then c or b.
-// A jittered grid over the whole world, so nothing starts deep inside another body; gravity then
-// packs them against the top wall.
-void spawn(testApp& app, int n, int w, int h) {
-    constexpr float margin = 25; // clear of the walls for the largest circle
-    const float areaW = float(w) - 2 * margin, areaH = float(h) - 2 * margin;
-    const int cols = std::max(1, int(std::lround(std::sqrt(double(n) * areaW / areaH))));
-    const int rows = (n + cols - 1) / cols;
-    const float cellW = areaW / float(cols), cellH = areaH / float(rows);
-    for (int i = 0; i < n; ++i) {
-        const float cx = margin + (float(i % cols) + 0.5f) * cellW;
-        const float cy = margin + (float(i / cols) + 0.5f) * cellH;
-        app.mouseX = int(cx + ofRandom(-cellW / 4, cellW / 4));
-        app.mouseY = int(cy + ofRandom(-cellH / 4, cellH / 4));
-        app.keyPressed(i % 2 == 0 ? 'c' : 'b');
-    }
 }
 
 int awakeBodies(const testApp& app) {
@@ -158,12 +153,13 @@ int runOne(int n, bool visible) {
     int worldW = 0, worldH = 0;
     worldSize(n, worldW, worldH);
     if (!openBenchWindow(worldW, worldH, visible)) return 1;
-    ofAppGLFWWindow& window = *ofGetWindow();
+    ofAppBaseWindow& window = *ofGetWindow();
     ofGLRenderer& renderer = *ofGetCurrentRenderer();
 
     auto app = std::make_shared<testApp>();
     {
         ofMainLoop loop(window, app);
+        ofSetMainLoop(&loop); // the status text's frame rate is the loop's
         loop.setup();
         ofSetVerticalSync(false); // setup asks for it; we want frames as fast as they come
         const bool walls = ofGetWidth() != worldW || ofGetHeight() != worldH;
@@ -173,7 +169,7 @@ int runOne(int n, bool visible) {
 
         const long rssBefore = residentBytes();
         ofSeedRandom(kSeed);
-        spawn(*app, n, worldW, worldH);
+        spawnPile(*app, n, worldW, worldH);
         const long rssSpawned = residentBytes();
         for (int i = 0; i < kSettleSteps; ++i) app->update();
         const long rssStepped = residentBytes();
@@ -284,23 +280,18 @@ int runOne(int n, bool visible) {
         std::printf("submits_per_draw %d\n", submitsPerDraw);
         std::printf("bodies %d\n", app->physics.getBodyCount());
         std::fflush(stdout);
+        ofSetMainLoop(nullptr);
     } // the loop lets go of the app while the window and its context are still there
     return 0;
 }
 
-using Results = BenchResults;
-
-Spread spreadFrom(const Results& r, const std::string& key) {
+Spread spreadFrom(const BenchResults& r, const std::string& key) {
     Spread s;
-    auto it = r.find(key);
-    if (it != r.end()) std::sscanf(it->second.c_str(), "%lf %lf %lf %zu", &s.median, &s.p10, &s.p90, &s.count);
+    std::sscanf(r.value(key).c_str(), "%lf %lf %lf %zu", &s.median, &s.p10, &s.p90, &s.count);
     return s;
 }
 
-long longFrom(const Results& r, const std::string& key) {
-    auto it = r.find(key);
-    return it == r.end() ? 0 : std::atol(it->second.c_str());
-}
+long longFrom(const BenchResults& r, const std::string& key) { return std::atol(r.value(key).c_str()); }
 
 std::string cell(const Spread& s) {
     char text[64];
@@ -310,37 +301,25 @@ std::string cell(const Spread& s) {
 
 double ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
-int runAll(const std::string& self, bool visible) {
+// The piles' tables and their "bench N=..." lines, from their children's reports in kPiles' order.
+void printPiles(const std::vector<BenchResults>& reports) {
     struct Row {
         int n;
-        Results r;
+        const BenchResults& r;
         Spread update, step, draw, floor, frame, present;
         long rssPerBody;
     };
     std::vector<Row> rows;
-    const Clock::time_point start = Clock::now();
-    for (const int n : kBodyCounts) {
-        std::fprintf(stderr, "sandbox_bench: N=%d...\n", n);
-        std::vector<std::string> args = {"--n", std::to_string(n)};
-        if (visible) args.push_back("--visible");
-        Row row{n, runChild(self, args), {}, {}, {}, {}, {}, {}, 0};
-        if (row.r.empty()) {
-            std::fprintf(stderr, "sandbox_bench: the run for N=%d failed\n", n);
-            return 1;
-        }
-        row.update = spreadFrom(row.r, "update");
-        row.step = spreadFrom(row.r, "step");
-        row.draw = spreadFrom(row.r, "draw");
-        row.floor = spreadFrom(row.r, "floor");
-        row.frame = spreadFrom(row.r, "frame");
-        row.present = spreadFrom(row.r, "present");
-        row.rssPerBody = (longFrom(row.r, "rss_after") - longFrom(row.r, "rss_before")) / n;
-        rows.push_back(row);
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const int n = kPiles[i].n;
+        const BenchResults& r = reports[i];
+        rows.push_back({n, r, spreadFrom(r, "update"), spreadFrom(r, "step"), spreadFrom(r, "draw"),
+                        spreadFrom(r, "floor"), spreadFrom(r, "frame"), spreadFrom(r, "present"),
+                        (longFrom(r, "rss_after") - longFrom(r, "rss_before")) / n});
     }
 
-    const Results& first = rows.front().r;
     std::printf("sandbox benchmark: the real testApp in its frame loop, one child process per N, seed %u\n", kSeed);
-    std::printf("GL: %s\n", first.count("gl") ? first.at("gl").c_str() : "?");
+    std::printf("GL: %s\n", reports.front().value("gl", "?").c_str());
     std::printf("settle: %d update-only steps, then %d frames. Then %d rounds, each timing every one of these\n"
                 "once; ms, median [p10-p90]:\n",
                 kSettleSteps, kSettleFrames, kSamples);
@@ -355,7 +334,7 @@ int runAll(const std::string& self, bool visible) {
                 "floor", "frame", "rss/body", "upd/step", "draw/floor", "frame/(s+f)");
     for (const Row& row : rows) {
         std::printf("%5d %-9s %-23s %-23s %-23s %-23s %-23s %8ld %9.3f %10.3f %12.3f\n", row.n,
-                    row.r.at("window").c_str(), cell(row.update).c_str(), cell(row.step).c_str(),
+                    row.r.value("window").c_str(), cell(row.update).c_str(), cell(row.step).c_str(),
                     cell(row.draw).c_str(), cell(row.floor).c_str(), cell(row.frame).c_str(), row.rssPerBody,
                     ratio(row.update.median, row.step.median), ratio(row.draw.median, row.floor.median),
                     ratio(row.frame.median, row.step.median + row.floor.median));
@@ -372,7 +351,7 @@ int runAll(const std::string& self, bool visible) {
         char rss[64];
         std::snprintf(rss, sizeof rss, "%ld+%ld+%ld", (made - before) / row.n, (stepped - made) / row.n,
                       (after - stepped) / row.n);
-        std::printf("%5d %-7s %16s %9ld %6ld %11ld %12ld %21s %19s\n", row.n, row.r.at("mode").c_str(), awake,
+        std::printf("%5d %-7s %16s %9ld %6ld %11ld %12ld %21s %19s\n", row.n, row.r.value("mode").c_str(), awake,
                     longFrom(row.r, "contacts"), longFrom(row.r, "submits_per_draw"),
                     circles * kCircleSegments + boxes * 2, longFrom(row.r, "batch_bytes"), rss,
                     cell(row.present).c_str());
@@ -387,7 +366,63 @@ int runAll(const std::string& self, bool visible) {
                     row.n, row.update.median, row.step.median, row.draw.median, row.floor.median, row.frame.median,
                     row.rssPerBody);
     }
-    std::fprintf(stderr, "sandbox_bench: done in %.1f s\n", msSince(start) / 1000);
+}
+
+// Every pile and crowded case, each in a child of its own, with their progress on stderr and the
+// program's own log lines in a file; then the report, once, on stdout.
+int runAll(const std::string& self, bool visible, bool piles, bool crowd, const std::string& logPath) {
+    std::vector<BenchProgress::Job> plan;
+    std::vector<std::vector<std::string>> args;
+    if (piles) {
+        for (const Pile& pile : kPiles) {
+            plan.push_back({"N=" + std::to_string(pile.n), pile.seconds});
+            args.push_back({"--n", std::to_string(pile.n)});
+        }
+    }
+    const size_t pileJobs = plan.size();
+    if (crowd) {
+        for (const CrowdCaseInfo& c : crowdCaseList()) {
+            plan.push_back({"case " + c.name, c.seconds});
+            args.push_back({"--case", c.name});
+        }
+    }
+    if (visible) {
+        for (auto& a : args) a.push_back("--visible");
+    }
+
+    FILE* log = std::fopen(logPath.c_str(), "w");
+    if (!log) {
+        std::fprintf(stderr, "sandbox_bench: cannot write the log %s: %s\n", logPath.c_str(), std::strerror(errno));
+        return 1;
+    }
+    BenchProgress progress(plan);
+    std::vector<BenchResults> reports;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        progress.start(i);
+        std::fprintf(log, "--- sandbox_bench: %s\n", plan[i].label.c_str());
+        const BenchClock::time_point jobStart = BenchClock::now();
+        BenchResults r = runChild(self, args[i], log, [&] { progress.tick(); });
+        std::fprintf(log, "--- took %s\n", BenchProgress::duration(msSince(jobStart) / 1000).c_str());
+        if (r.failed()) {
+            progress.clear();
+            std::fprintf(stderr, "sandbox_bench: %s failed: %s\n(all it logged is in %s)\n", plan[i].label.c_str(),
+                         r.error.c_str(), logPath.c_str());
+            std::fclose(log);
+            return 1;
+        }
+        reports.push_back(std::move(r));
+    }
+    std::fclose(log);
+    progress.finish();
+
+    if (piles) printPiles({reports.begin(), reports.begin() + long(pileJobs)});
+    for (size_t i = pileJobs; i < reports.size(); ++i) {
+        std::printf("bench case=%s", args[i][1].c_str());
+        for (const auto& [key, value] : reports[i].lines) std::printf(" %s=%s", key.c_str(), value.c_str());
+        std::printf("\n");
+    }
+    std::printf("\n(%zu runs in %s; the program's own log lines are in %s)\n", plan.size(),
+                BenchProgress::duration(progress.elapsedSeconds()).c_str(), logPath.c_str());
     return 0;
 }
 
@@ -395,7 +430,7 @@ int runAll(const std::string& self, bool visible) {
 
 int main(int argc, char** argv) {
     int n = 0;
-    std::string crowdCase;
+    std::string crowdCase, logPath;
     bool visible = false, piles = true, crowd = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--n") == 0 && i + 1 < argc) {
@@ -408,15 +443,17 @@ int main(int argc, char** argv) {
             piles = false;
         } else if (std::strcmp(argv[i], "--visible") == 0) {
             visible = true;
+        } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
+            logPath = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--piles | --crowd | --n BODIES | --case NAME] [--visible]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--piles | --crowd | --n BODIES | --case NAME] [--visible] [--log FILE]\n",
+                         argv[0]);
             return 2;
         }
     }
     if (n > 0) return runOne(n, visible);
     if (!crowdCase.empty()) return runCrowdCase(crowdCase, visible);
     const std::string self = selfPath(argv[0]);
-    if (piles && runAll(self, visible) != 0) return 1;
-    if (crowd && runCrowdCases(self, visible) != 0) return 1;
-    return 0;
+    if (logPath.empty()) logPath = self.substr(0, self.rfind('/') + 1) + "sandbox_bench.log";
+    return runAll(self, visible, piles, crowd, logPath);
 }

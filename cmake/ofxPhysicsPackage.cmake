@@ -1,6 +1,7 @@
 # The toolkit and the physics addon as a package for other projects: aliases for the
 # add_subdirectory route, and install rules that put the two static libraries, their public
-# headers and a CMake package config in a prefix for find_package(ofxPhysics).
+# headers, a CMake package config for find_package(ofxPhysics) and a pkg-config file for plain
+# Makefiles in a prefix.
 
 # The names other projects link, the same whichever way they got this tree.
 add_library(ofxPhysics::toolkit ALIAS toolkit)
@@ -57,3 +58,9 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ofxPhysicsConfigVer
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysicsConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysicsConfigVersion.cmake
         DESTINATION ${ofxPhysicsConfigDir})
+
+# pkg-config looks in LIBDIR/pkgconfig; the file reaches the prefix from there.
+file(RELATIVE_PATH ofxPhysicsPcToPrefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" ofxPhysicsPcToPrefix "${ofxPhysicsPcToPrefix}")
+configure_file(cmake/ofxPhysics.pc.in ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysics.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysics.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,36 +1,39 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a part of the sandbox needs, only the ones that are missing,
-# so running it again is cheap. Uses sudo when not run as root.
+# so running it again is cheap. Uses sudo when not run as root, and says what else to do when
+# this user cannot install them.
 #
-#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format
+#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format, web
 #
 # `make run` asks for build, `make test` for build and test, `make bench` for build and bench,
-# `make format` and `make format-check` for format.
+# `make format` and `make format-check` for format, `make web` and `make test-web` for web.
 set -euo pipefail
 
-packages_of() {
-  case "$1" in
-    # the compiler, CMake and the libraries the program links
-    build) echo cmake g++ make libbox2d-dev libglfw3-dev libgl-dev libglu1-mesa-dev ;;
-    # GoogleTest; a private X server with Mesa's software GL; xdotool, ImageMagick and a window
-    # manager for the end-to-end test
-    test) echo libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri xdotool imagemagick openbox ;;
-    # the benchmark draws on a private X server too
-    bench) echo xvfb xauth libgl1-mesa-dri ;;
-    format) echo clang-format ;;
-    *) return 1 ;;
-  esac
+# The groups, one line each: the group's name, then its packages.
+groups() {
+  # the compiler, CMake and the libraries the program links
+  echo build cmake g++ make libbox2d-dev libglfw3-dev libgl-dev libglu1-mesa-dev
+  # GoogleTest; a private X server with Mesa's software GL; xdotool, ImageMagick and a window
+  # manager for the end-to-end test; pkg-config for the README's sketch built with a Makefile
+  echo test libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri xdotool imagemagick openbox pkgconf
+  # the benchmark draws on a private X server too
+  echo bench xvfb xauth libgl1-mesa-dri
+  echo format clang-format
+  # Emscripten for the browser build, dpkg-dev to unpack the Box2D and GLU sources it compiles
+  # (see "The web build's sources" below); for its test Chromium, with the sandbox helper it
+  # needs where users may not make namespaces (containers, chroots), and python3's WebSocket client
+  echo web emscripten dpkg-dev chromium chromium-sandbox python3-websocket
 }
 
 [ $# -gt 0 ] || set -- build
 wanted=()
 for group in "$@"; do
-  if ! list=$(packages_of "$group"); then
-    echo "install-deps: no group '$group' (there are build, test, bench and format)" >&2
+  read -ra words <<<"$(groups | awk -v g="$group" '$1 == g')"
+  if [ ${#words[@]} -eq 0 ]; then
+    echo "install-deps: no group '$group' (there are: $(groups | awk '{ print $1 }' | paste -sd' '))" >&2
     exit 2
   fi
-  read -ra words <<<"$list"
-  wanted+=("${words[@]}")
+  wanted+=("${words[@]:1}")
 done
 
 missing_packages() {
@@ -43,22 +46,71 @@ missing_packages() {
   done
 }
 
+# The web build's sources: Box2D's and GLU's source packages, which scripts/web-sources.sh fetches
+# into the build tree. apt finds them only through a deb-src entry. When the web group is asked for
+# and the release's own suite has none, deb_src holds the one to add: a copy of that suite's deb
+# entry (its mirror, components and key) for sources, in deb_src_file.
+deb_src=""
+deb_src_file=""
+missing_deb_src() {
+  deb_src=""
+  [[ " ${*} " == *" web "* ]] || return 0
+  local suite entry file at
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  local targets=(apt-get indextargets --format '$(SOURCESENTRY)' "Release: $suite")
+  [ -z "$("${targets[@]}" 'Created-By: Sources')" ] || return 0
+  entry=$("${targets[@]}" 'Created-By: Packages' | head -n 1)
+  [ -n "$entry" ] || return 0 # no deb entry for the suite: apt-get source will say what is wrong
+  file=${entry%:*} at=${entry##*:}
+  case "$file" in
+    *.sources) # stanza number $at; only its type and suite change
+      deb_src_file=/etc/apt/sources.list.d/sandbox-web-sources.sources
+      deb_src=$(awk -v RS= -v at="$at" -v suite="$suite" 'NR == at {
+        n = split($0, lines, "\n")
+        for (i = 1; i <= n; i++) {
+          if (lines[i] ~ /^Types:/) lines[i] = "Types: deb-src"
+          if (lines[i] ~ /^Suites:/) lines[i] = "Suites: " suite
+          print lines[i]
+        } }' "$file") ;;
+    *) # line number $at: deb [options] uri suite components
+      deb_src_file=/etc/apt/sources.list.d/sandbox-web-sources.list
+      deb_src=$(sed -n "${at}s/^[[:space:]]*deb[[:space:]]/deb-src /p" "$file") ;;
+  esac
+}
+
 missing_packages
-[ ${#missing[@]} -gt 0 ] || exit 0
+missing_deb_src "$@"
+[ ${#missing[@]} -gt 0 ] || [ -n "$deb_src" ] || exit 0
 
 script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 printf -v again '%q ' bash "$script" "$@"
 again=${again% }
 
-# Says what to do when this user cannot install packages, instead of leaving apt or sudo to say it:
-#   cannot_install REASON sudo|-    (sudo: sudo may still work from a terminal)
+# How sudo can install for this user: "free" (no password asked), "password" (it asks for one), or
+# nothing when it cannot. `sudo -n -l` lists the user's rules when it can without a password; when
+# it cannot, it asks for one whether the user has rules or not, and then the groups that Debian's
+# sudoers lets in tell.
+sudo_route() {
+  command -v sudo >/dev/null || return 0
+  if sudo -n true 2>/dev/null; then
+    echo free
+  elif rules=$(sudo -n -l 2>/dev/null); then
+    if grep -qE '^ +\(.*\) ALL$' <<<"$rules"; then echo password; fi
+  elif id -nG | tr ' ' '\n' | grep -qxE 'sudo|admin|wheel'; then
+    echo password
+  fi
+}
+
+# Says what to do when this user cannot install packages, instead of leaving apt or sudo to say it,
+# offering only the ways that can work for this user.
+#   cannot_install REASON
 cannot_install() {
   {
     echo "install-deps: these Debian packages are needed and not installed:"
     echo "  ${missing[*]}"
     echo "Installing them needs root rights, and $1. Any one of these does it:"
+    if [ "$route" = password ]; then echo "  with sudo, in a terminal: sudo $again"; fi
     echo "  as root:                  su -c '$again'"
-    if [ "$2" = sudo ]; then echo "  with sudo, in a terminal: sudo $again"; fi
     echo "  or ask an administrator to run: apt-get install --no-install-recommends ${missing[*]}"
     echo "Then run the make command again."
   } >&2
@@ -67,17 +119,25 @@ cannot_install() {
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
+  route=$(sudo_route)
   if ! command -v sudo >/dev/null; then
-    cannot_install "sudo is not installed" -
+    cannot_install "sudo is not installed"
   fi
-  if ! sudo -n true 2>/dev/null; then
-    # sudo wants a password: ask for it only where someone can type it.
-    if ! { : </dev/tty; } 2>/dev/null; then
-      cannot_install "sudo needs a password but there is no terminal to type it in" sudo
-    fi
-    echo "install-deps: sudo asks for your password to install: ${missing[*]}"
-    sudo -v || cannot_install "sudo refused (see its message above)" -
-  fi
+  case $route in
+    free) ;;
+    password)
+      # Ask for the password only where someone can type it.
+      if ! { : </dev/tty; } 2>/dev/null; then
+        cannot_install "sudo needs a password but there is no terminal to type it in"
+      fi
+      echo "install-deps: sudo asks for your password to install: ${missing[*]}"
+      if ! sudo -v; then
+        route=""
+        cannot_install "sudo refused (see its message above)"
+      fi
+      ;;
+    *) cannot_install "sudo gives this user no rights to it" ;;
+  esac
   sudo=(sudo)
 fi
 
@@ -85,9 +145,14 @@ fi
 exec 9<"$script"
 flock 9
 missing_packages
-[ ${#missing[@]} -gt 0 ] || exit 0
+missing_deb_src "$@"
+[ ${#missing[@]} -gt 0 ] || [ -n "$deb_src" ] || exit 0
 
-echo "install-deps: installing ${missing[*]}"
+if [ -n "$deb_src" ]; then
+  echo "install-deps: the web build compiles Box2D and GLU from Debian's sources: adding $deb_src_file"
+  echo "$deb_src" | "${sudo[@]}" tee "$deb_src_file" >/dev/null
+fi
+[ ${#missing[@]} -eq 0 ] || echo "install-deps: installing ${missing[*]}"
 # apt's own chatter goes to a log that is shown only when something fails.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -1,24 +1,46 @@
 #!/usr/bin/env bash
-# Builds the consumer program out of the sandbox's tree and runs it on the display.
-#   consumer_test.sh installed BUILD_DIR  WORK_DIR [CMAKE_ARGS...]
-#     installs BUILD_DIR into a fresh prefix and finds it there with find_package(ofxPhysics)
-#   consumer_test.sh source    SOURCE_DIR WORK_DIR [CMAKE_ARGS...]
-#     builds the toolkit and the addon from SOURCE_DIR through add_subdirectory
-# CMAKE_ARGS go to the consumer's configure (generator, compiler, sanitizer flags).
-# CONSUMER_COMPILE_ONLY=1 stops after compiling the consumer's own source: configure checks that
-# the targets resolve and the compile that their headers are found, without building the
-# libraries a second time.
+# Builds the README's own sketch (its mysketch/ code blocks, taken from the README now, so that
+# what a newcomer copies is what was built) out of the sandbox's tree, and runs it.
+#   consumer_test.sh installed BUILD_DIR  WORK_DIR README CXXFLAGS [CMAKE_ARGS...]
+#     installs BUILD_DIR into a fresh prefix, then builds the sketch with its CMakeLists.txt
+#     (find_package) and with its Makefile (pkg-config); runs fall from both, which must print
+#     what the README shows, and mysketch in a window, closed with Escape
+#   consumer_test.sh source    SOURCE_DIR WORK_DIR README CXXFLAGS [CMAKE_ARGS...]
+#     its CMakeLists.txt with the find_package line swapped for add_subdirectory(SOURCE_DIR), as
+#     the README says; compiles the sketch's sources only: configure checks that the targets
+#     resolve and the compile that their headers are found, without building the libraries a
+#     second time
+# CXXFLAGS go to the sketch's compiles (warnings, sanitizers); CMAKE_ARGS to its configure.
+#
+# mysketch gets real input, so the installed route runs on a private X server of its own: a key
+# sent to the suite's shared server could reach another test's window.
 set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "${1:-}" = installed ] && [ -z "${SANDBOX_OWN_SERVER:-}" ]; then
+  SANDBOX_OWN_SERVER=1 exec bash "$here/../../scripts/with-display.sh" bash "$0" "$@"
+fi
 
 route=$1
 tree=$2
 parent=$3
-shift 3
-here=$(cd "$(dirname "$0")" && pwd)
+readme=$4
+cxxflags=$5
+shift 5
 
 mkdir -p "$parent"
 work=$(mktemp -d "$parent/consumer-$route.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+pid=""
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "consumer: $*" >&2
+  exit 1
+}
 
 # Runs a step quietly; its output is shown only when it fails.
 step() {
@@ -26,32 +48,86 @@ step() {
   shift
   if ! "$@" >"$work/step.log" 2>&1; then
     cat "$work/step.log" >&2
-    echo "consumer: $what failed" >&2
-    exit 1
+    fail "$what failed"
   fi
+}
+
+# Every fenced block whose first line is a comment naming mysketch/FILE becomes that file; the
+# block that starts with `$ ./fall` is what fall prints.
+sketch=$work/mysketch
+mkdir -p "$sketch"
+awk -v dir="$sketch" '
+  /^```/ { if (inside) { inside = 0; out = "" } else { inside = 1; first = 1 } next }
+  inside && first {
+    first = 0
+    if ($0 ~ /^(\/\/|#) mysketch\/[A-Za-z0-9_.]+$/) { out = dir "/" substr($0, index($0, "mysketch/") + 9); printf "" > out }
+    else if ($0 == "$ ./fall") { out = dir "/fall.expected"; printf "" > out; next }
+  }
+  inside && out != "" { print > out }
+' "$readme"
+for file in mysketch.cpp fall.cpp CMakeLists.txt Makefile fall.expected; do
+  [ -s "$sketch/$file" ] || fail "$readme has no mysketch/$file block"
+done
+
+# fall steps a world without a window: run it where there is no display at all.
+run_fall() {
+  env -u DISPLAY "$1" >"$work/fall.out" 2>&1 || fail "$1 failed: $(cat "$work/fall.out")"
+  diff -u "$sketch/fall.expected" "$work/fall.out" >&2 || fail "$1 printed other than the README shows (above)"
+}
+
+# mysketch as a user runs it: its window comes up with the green balls drawn in it, and Escape
+# ends it with status 0. The waits are for the window and its first frames, never for the physics.
+run_sketch() {
+  "$1" >"$work/sketch.out" 2>&1 &
+  pid=$!
+  local wid="" drawn=""
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    if [ -z "$wid" ]; then
+      wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
+    elif import -window "$wid" -depth 8 "$work/shot.ppm" 2>/dev/null &&
+      convert "$work/shot.ppm" -format %c histogram:info: | grep -qi '#00FF00'; then
+      drawn=1
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$drawn" ] || fail "no window with the green balls in it from $1: $(cat "$work/sketch.out")"
+  # The sketch may close its window on the press, and the release then finds no window to go to:
+  # it goes to the server, or the key would stay held there and repeat.
+  xdotool key --window "$wid" Escape 2>/dev/null || true
+  xdotool keyup Escape
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" = 0 ] || fail "$1 exited with status $status after Escape: $(cat "$work/sketch.out")"
 }
 
 case $route in
   installed)
-    step "cmake --install" cmake --install "$tree" --prefix "$work/prefix"
-    route_args=("-DCMAKE_PREFIX_PATH=$work/prefix")
+    prefix=$work/prefix
+    step "cmake --install" cmake --install "$tree" --prefix "$prefix"
+    step "configure" cmake -S "$sketch" -B "$work/cmake" "-DCMAKE_PREFIX_PATH=$prefix" "-DCMAKE_CXX_FLAGS=$cxxflags" "$@"
+    step "build" cmake --build "$work/cmake" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+    run_fall "$work/cmake/fall"
+    run_sketch "$work/cmake/mysketch"
+    command -v pkg-config >/dev/null || fail "pkg-config is missing (bash scripts/install-deps.sh test installs it)"
+    step "make with pkg-config" env CXXFLAGS="$cxxflags" PKG_CONFIG_PATH="$prefix/lib/pkgconfig" make -C "$sketch"
+    run_fall "$sketch/fall"
+    echo "consumer: the README's sketch built with find_package and with pkg-config, and run"
     ;;
   source)
-    route_args=("-DOFXPHYSICS_SOURCE_DIR=$tree")
+    grep -q '^find_package(ofxPhysics' "$sketch/CMakeLists.txt" || fail "the sketch's CMakeLists.txt has no find_package(ofxPhysics ...) line"
+    sed -i "s|^find_package(ofxPhysics.*|add_subdirectory($tree ofxPhysics EXCLUDE_FROM_ALL)|" "$sketch/CMakeLists.txt"
+    step "configure" cmake -S "$sketch" -B "$work/cmake" "-DCMAKE_CXX_FLAGS=$cxxflags" "$@"
+    objects=(mysketch.cpp.o fall.cpp.o) # the Makefile generators' names for the objects
+    if [ -f "$work/cmake/build.ninja" ]; then
+      objects=(CMakeFiles/mysketch.dir/mysketch.cpp.o CMakeFiles/fall.dir/fall.cpp.o)
+    fi
+    for object in "${objects[@]}"; do step "compile $object" cmake --build "$work/cmake" --target "$object"; done
+    echo "consumer: the README's sketch compiled against ofxPhysics::ofxPhysics from $tree"
     ;;
   *)
-    echo "consumer: unknown route '$route' (installed or source)" >&2
-    exit 2
+    fail "unknown route '$route' (installed or source)"
     ;;
 esac
-
-step "configure" cmake -S "$here" -B "$work/build" "${route_args[@]}" "$@"
-if [ "${CONSUMER_COMPILE_ONLY:-}" = 1 ]; then
-  object=main.cpp.o # the Makefile generators' name for the one object
-  [ -f "$work/build/build.ninja" ] && object=CMakeFiles/consumer.dir/main.cpp.o
-  step "compile" cmake --build "$work/build" --target "$object"
-  echo "consumer: compiled against ofxPhysics::ofxPhysics from $tree"
-  exit 0
-fi
-step "build" cmake --build "$work/build" -j "$(nproc)"
-"$work/build/consumer"

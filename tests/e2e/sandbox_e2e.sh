@@ -11,8 +11,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${SANDBOX_E2E_SERVER:-}" ]; then
-  SANDBOX_E2E_SERVER=1 exec bash "$here/../../scripts/with-display.sh" bash "$0" "$@"
+if [ -z "${SANDBOX_OWN_SERVER:-}" ]; then
+  SANDBOX_OWN_SERVER=1 exec bash "$here/../../scripts/with-display.sh" bash "$0" "$@"
 fi
 
 sandbox=$1
@@ -74,12 +74,14 @@ find_window() { wid=$(xdotool search --onlyvisible --pid "$pid" --name '^sandbox
 quit_sandbox() {
   local tries=$1
   for _ in $(seq "$tries"); do
-    # The program may close its window on the press, before the release is sent to it: xdotool
-    # then reports a window that is gone, which is no failure. (A press alone would be one:
-    # xdotool types into a focused window through the server, and a key it never releases goes
-    # on repeating into the next program.)
-    xdotool key --window "$wid" Escape 2>/dev/null || true
+    # xdotool types into a focused window through the server, which holds the key down until it
+    # is released. The program closes its window on the press, and xdotool then fails to send the
+    # release to the window that is gone: Escape stays held, and the server's autorepeat quits the
+    # next program the moment its window has the focus. So the release goes to the server alone,
+    # once the program has had its time to go.
+    xdotool keydown --window "$wid" Escape
     for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    xdotool keyup Escape
     kill -0 "$pid" 2>/dev/null || break
   done
   kill -0 "$pid" 2>/dev/null && fail "still running after Escape"

@@ -32,17 +32,39 @@ TEST_F(ShapeLifetime, DestroyRemovesTheBodyAndTheShapeCanBeSetUpAgain) {
     EXPECT_EQ(physics.getBodyCount(), 1);
 }
 
-// A second setup makes a new body and leaves the first one in the world, out of the shape's reach,
-// until the world goes; the app never sets a shape up twice.
-TEST_F(ShapeLifetime, SetupAgainMakesASecondBodyAndKeepsOnlyTheNewOne) {
+// A second setup makes the new body in place of the first, which would otherwise stay in the
+// world out of the shape's reach.
+TEST_F(ShapeLifetime, SetupAgainReplacesTheBody) {
     ofxPhysicsCircle ball;
     setUpBall(ball, physics.getWorld());
-    b2Body* first = ball.body;
     ball.setup(physics.getWorld(), 100, 100, 30);
-    EXPECT_NE(ball.body, first);
-    EXPECT_EQ(physics.getBodyCount(), 2);
-    ball.destroy();
+    EXPECT_EQ(ball.body->GetPosition(), metres(100, 100));
     EXPECT_EQ(physics.getBodyCount(), 1);
+    EXPECT_EQ(physics.getWorld()->GetBodyList(), ball.body);
+    EXPECT_EQ(log.output() + log.errors(), "");
+    ball.destroy();
+    EXPECT_EQ(physics.getBodyCount(), 0);
+}
+
+// A world of the caller's own is out of the wrapper's reach; told before it goes, its shapes
+// are left without bodies as they are when the wrapper's world goes.
+TEST(ShapeLifetimeInARawWorld, ForgetBodiesInLeavesTheShapesWithoutBodies) {
+    LogCapture log;
+    ofxPhysicsCircle ball;
+    ofxPhysicsRect box;
+    ofxPhysicsCircle elsewhere;
+    ofxPhysicsWorld other;
+    other.init();
+    elsewhere.setup(other.getWorld(), 100, 100, 10);
+    {
+        b2World world(b2Vec2(0, 10));
+        ball.setup(&world, 100, 100, 10);
+        box.setup(&world, 200, 100, 10, 10);
+        ofxPhysicsShape::forgetBodiesIn(world);
+    }
+    EXPECT_FALSE(ball.isBody());
+    EXPECT_FALSE(box.isBody());
+    EXPECT_TRUE(elsewhere.isBody()); // a shape in another world keeps its body
 }
 
 // The destructor's format ends in its own newline; the log must not add a blank line after it.

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "RunningLoop.h"
 #include "ofAppRunner.h"
 #include "ofGLRenderer.h"
 #include "ofMainLoop.h"
 
 // The test process's one window: hidden, 1280 x 720, made on first use.
-inline ofAppGLFWWindow& testWindow() {
+inline ofAppBaseWindow& testWindow() {
     if (!ofGetWindow()) {
         ofWindowSettings settings;
         settings.width = 1280;
@@ -45,4 +46,5 @@ template <class App> class AppDriver {
 
     std::shared_ptr<App> app;
     ofMainLoop loop;
+    RunningLoop running{loop};
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "RunningLoop.h"
 #include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
@@ -79,6 +80,7 @@ class BaseAppEvents : public ::testing::Test {
     RecordingApp& app = *owned;
     ofAppGLFWWindow window;
     ofMainLoop loop{window, owned};
+    RunningLoop running{loop};
 };
 
 struct EntryCase {

@@ -1,50 +1,41 @@
 #pragma once
 
-#include <string>
-
-#include "ofConstants.h"
+#include "ofAppBaseWindow.h"
 
 struct GLFWwindow;
 struct GLFWmonitor;
 
-struct ofWindowSettings {
-    int width = 1024; // window pixels
-    int height = 768; // window pixels
-    ofWindowMode windowMode = OF_WINDOW;
-    bool visible = true; // tests draw into hidden windows
-    std::string title = "sandbox";
-};
-
-// The one window, its OpenGL 2.1 context and its input, on GLFW. Input arrives through
-// ofNotify... while pollEvents runs.
-class ofAppGLFWWindow {
+// The desktop's window: GLFW's, with an OpenGL 2.1 context. Input arrives through ofNotify...
+// while pollEvents runs.
+class ofAppGLFWWindow final : public ofAppBaseWindow {
   public:
     ofAppGLFWWindow() = default;
-    ~ofAppGLFWWindow();
+    ~ofAppGLFWWindow() override;
     ofAppGLFWWindow(const ofAppGLFWWindow&) = delete;
     ofAppGLFWWindow& operator=(const ofAppGLFWWindow&) = delete;
 
-    // False, with the reason logged, when there is no display, no suitable context, or the renderer
-    // cannot draw in it.
-    bool setup(const ofWindowSettings& settings);
-    void close();
+    bool setup(const ofWindowSettings& settings) override;
+    void close() override;
 
-    void swapBuffers();
-    void pollEvents();
-    bool shouldClose() const;
+    void swapBuffers() override;
+    void pollEvents() override;
+    bool shouldClose() const override;
 
-    int getWidth() const;  // window pixels
-    int getHeight() const; // window pixels
-    int getFramebufferWidth() const;
-    int getFramebufferHeight() const;
-    void setSize(int width, int height);
+    int getWidth() const override;
+    int getHeight() const override;
+    int getFramebufferWidth() const override;
+    int getFramebufferHeight() const override;
+    void setSize(int width, int height) override;
 
-    void setVerticalSync(bool on);
-    void setFullscreen(bool on); // back to the same windowed place and size when turned off
-    void toggleFullscreen() { setFullscreen(!fullscreen); }
-    bool isFullscreen() const { return fullscreen; }
+    void setVerticalSync(bool on) override;
+    bool isVerticalSync() const override { return verticalSync; }
+    double getRefreshRate() const override { return refreshRate; }
+    void setFullscreen(bool on) override;
+    bool isFullscreen() const override { return fullscreen; }
 
   private:
+    void readLimits();      // the largest window the context can draw, once it is current
+    void readRefreshRate(); // of the monitor the window is on, or the primary one
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void onChar(GLFWwindow* w, unsigned int codepoint);
     static void onCursorPos(GLFWwindow* w, double x, double y);
@@ -55,6 +46,9 @@ class ofAppGLFWWindow {
     static void onDrop(GLFWwindow* w, int count, const char** paths);
 
     GLFWwindow* window = nullptr;
+    int maxWidth = 0, maxHeight = 0; // window pixels whose framebuffer the context can still draw
+    bool verticalSync = false;
+    double refreshRate = 60; // frames per second, as getRefreshRate gives it
     bool fullscreen = false;
     int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0; // to come back to
     double lastSwitchTime = -1e9;    // glfwGetTime() seconds of the last switch to or from full screen

@@ -40,5 +40,7 @@ constexpr int OF_EVENT_ORDER_APP = 100;
 // The frame loop's own binding (Escape ends it) listens here, once every other listener has run.
 constexpr int OF_EVENT_ORDER_LAST = INT_MAX;
 
-// OpenGL's GL_STATIC_DRAW, for ofVboMesh::setUsage without including GL.
-constexpr int OF_GL_STATIC_DRAW = 0x88E4;
+// OpenGL's buffer usages, for ofVboMesh::setUsage without including GL; the GL backend checks
+// them against GL's own.
+constexpr int OF_GL_STATIC_DRAW = 0x88E4;  // filled once, drawn many times
+constexpr int OF_GL_DYNAMIC_DRAW = 0x88E8; // filled again and again

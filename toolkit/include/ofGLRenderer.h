@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,46 +8,38 @@
 #include "ofColor.h"
 #include "ofDrawList.h"
 #include "ofMatrix4x4.h"
+#include "ofNullBackend.h"
+#include "ofRenderBackend.h"
 #include "ofStyle.h"
 
-class ofMesh;
-class ofVboMesh;
-
-// RGB pixels read back from the framebuffer, rows from the top of the window down.
-struct ofFramePixels {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    ofColor at(int x, int y) const;
-};
-
-// The sources of the one program every draw goes through: GLSL 1.20, a vertex and a fragment stage.
-struct ofShaderSources {
-    std::string vertex;
-    std::string fragment;
-};
-
-// The OpenGL 2.1 renderer. Every draw call is transformed on the CPU and appended to one batch,
-// which goes to the card in a single draw when the frame ends or when something forces it (a
-// change of primitive, blending or line width, a clear, a read-back). Without a GL context the
-// batch is built all the same and simply dropped, so drawing code can be tested headless.
+// The renderer: style, matrix stack and the frame's batch. Every draw call is transformed on the
+// CPU and appended to one batch, which goes to the backend in a single draw when the frame ends or
+// when something forces it (a change of primitive, blending or line width, a clear, a read-back).
+// The backend is the context's (OpenGL 2.1, or WebGL 1 in a browser) while the window has one
+// attached, and a null backend that draws nowhere otherwise, so that drawing code can be tested
+// without a display. It keeps its name from the API it was first written for; the graphics calls
+// themselves live in the backends.
 class ofGLRenderer {
   public:
     ofGLRenderer();
     ~ofGLRenderer();
 
-    // Called by the window once its context is current: builds the program and sets GL's state.
-    // False when the program does not compile or link, after a fatal line naming the stage with
-    // GL's log; the renderer then stays without a context and the window gives up.
+    // Called by the window once its context is current: the context backend builds its program
+    // and from then on draws. False when the program does not compile or link, after a fatal line
+    // naming the stage with the API's log; the renderer then stays without a context and the
+    // window gives up.
     [[nodiscard]] bool attachContext();
-    // Called by the window while its context is still current, just before it goes; frees the program.
+    // Called by the window while its context is still current, just before it goes; frees the
+    // program and every mesh buffer. Drawing goes to the null backend again.
     void detachContext();
-    bool hasContext() const { return contextAttached; }
-    // The sources the next attachContext builds from; the toolkit's own until changed (tests hand
-    // in broken ones to see the failure).
+    bool hasContext() const { return backend->hasContext(); }
+    // The sources the next attachContext builds from; the context backend's own until changed
+    // (tests hand in broken ones to see the failure).
     void setShaderSources(const ofShaderSources& sources);
     const ofShaderSources& getShaderSources() const { return shaderSources; }
+    // Draws into another backend until called with null, which goes back to the default one: the
+    // context's while attached, the null backend otherwise. For tests that read what was drawn.
+    void useBackend(ofRenderBackend* other);
 
     // Begins a frame: sets up the screen, then clears it. The frame loop calls it every frame;
     // tests and benchmarks that draw outside the loop call it the same way.
@@ -80,26 +73,24 @@ class ofGLRenderer {
     // Drawing in the current style and transform.
     void drawCircle(float x, float y, float radius);
     void drawLine(const ofVec3f& a, const ofVec3f& b);
-    void draw(const ofMesh& mesh, ofPolyRenderMode mode);
-    void draw(const ofVboMesh& mesh, ofPolyRenderMode mode); // batched or from its buffers, see ofVboMesh.h
+    // A mesh's triangles into the batch (see ofForEachTriangle), their edges or their vertices.
+    void drawMesh(const std::vector<ofVec3f>& vertices, const std::vector<ofIndexType>& indices, ofPolyRenderMode mode);
+    // A mesh with buffers of its own: batched when it is small (see ofVboMesh), else drawn by the
+    // backend from its buffers.
+    void drawMesh(const ofMeshBuffer& mesh, ofPolyRenderMode mode);
     void drawString(const std::string& text, float x, float y, float z);
 
-    // Frees the buffers of a mesh that is going away.
-    void releaseBuffers(unsigned int vertexBuffer, unsigned int indexBuffer);
+    // A buffered mesh is going: its buffers go with it.
+    void releaseMeshBuffers(uint64_t meshId);
+    ofMeshBufferInfo getMeshBufferInfo(uint64_t meshId) const { return backend->getMeshBufferInfo(meshId); }
 
     // The batch not yet submitted, for tests.
     const ofDrawList& getDrawList() const { return batch; }
     int getSubmitCount() const { return submitCount; }
 
   private:
-    // A big ofVboMesh: its buffers filled when the mesh changed since last time, then one draw
-    // from them. Small ones go into the batch like any other mesh.
-    void uploadBuffers(const ofVboMesh& mesh);
-    void drawFromBuffers(const ofVboMesh& mesh, ofPolyRenderMode mode);
     void prepare(ofPrimitive primitive);
     void submit();
-    void applyBlending(bool on);
-    void applyLineWidth(float width);
 
     ofStyle style;
     std::vector<ofStyle> styleStack;
@@ -109,16 +100,14 @@ class ofGLRenderer {
 
     std::vector<ofVec2f> unitCircle; // the rim at radius 1 for style.circleResolution
     ofDrawList batch;
-    bool batchBlending = true; // the blending the batch was drawn under
-    float batchLineWidth = 1;  // the line width the batch was drawn under
+    ofDrawState batchState; // the blending and line width the batch is drawn under
 
+    std::unique_ptr<ofRenderBackend> contextBackend; // the platform's, drawing only while attached
+    ofNullBackend nullBackend;                       // where drawing goes without a context
+    ofRenderBackend* backend = &nullBackend;         // one of the two, or one a test handed in
+    bool attached = false;                           // contextBackend has built its program
     ofShaderSources shaderSources;
-    bool contextAttached = false;
-    unsigned int program = 0;     // GL name of the program in use, 0 without a context
-    float halfPixel = 0.5f;       // half a framebuffer pixel, in window pixels
-    bool appliedBlending = false; // GL state as last set, so unchanged state is not set again
-    float appliedLineWidth = 1;
-    int submitCount = 0; // draws sent to GL since start, for tests and benchmarks
+    int submitCount = 0; // draws that reached a context since start, for tests and benchmarks
 };
 
 const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer();

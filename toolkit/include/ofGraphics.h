@@ -18,8 +18,8 @@ void ofSetColor(const ofColor& color);
 void ofSetHexColor(int hex); // 0xRRGGBB, opaque
 void ofFill();
 void ofNoFill();
-void ofSetLineWidth(float width);
-void ofSetCircleResolution(int segments); // 3 or more
+void ofSetLineWidth(float width);         // pixels, more than 0 and up to 16384
+void ofSetCircleResolution(int segments); // 3 to 1024
 void ofEnableAlphaBlending();
 void ofDisableAlphaBlending();
 void ofPushStyle();

@@ -4,31 +4,38 @@
 
 #include "ofEvents.h"
 #include "ofFpsCounter.h"
+#include "ofFramePacer.h"
 
+class ofAppBaseWindow;
 class ofBaseApp;
-class ofAppGLFWWindow;
 
 // The frame loop: setup once, then per frame update, clear to the background, draw, swap, and
 // the input that arrived. It registers the app's handlers at OF_EVENT_ORDER_APP, and its own
-// Escape binding at OF_EVENT_ORDER_LAST, and removes them again when it ends; tests drive it a
-// frame at a time. Making and ending a loop touch no window, so its listeners can be tested
-// without a display.
+// Escape binding at OF_EVENT_ORDER_LAST, and removes them again when it ends. The platform calls
+// frame() (ofAppBaseWindow::runFrames), and tests drive it a frame at a time. Making and ending a
+// loop touch no window, so its listeners can be tested without a display.
 class ofMainLoop {
   public:
-    ofMainLoop(ofAppGLFWWindow& window, std::shared_ptr<ofBaseApp> app);
-    ~ofMainLoop(); // removes the listeners, then lets go of the app
+    ofMainLoop(ofAppBaseWindow& window, std::shared_ptr<ofBaseApp> app);
+    ~ofMainLoop(); // ends the loop, if it has not ended yet
+
     ofMainLoop(const ofMainLoop&) = delete;
     ofMainLoop& operator=(const ofMainLoop&) = delete;
 
     void setup();
     void updateAndDraw(); // update, clear, draw, and the batch submitted
-    void present();       // swap, then deliver pending input
+    // Swap; under vertical sync, wait for the display's next refresh unless the platform does;
+    // then deliver pending input.
+    void present();
     void frame() {
         updateAndDraw();
         present();
     }
     bool shouldClose() const; // an exit was asked for, or the window's close button was pressed
     void run();               // setup, then frames until Escape, ofExit or the window's close button
+    // Removes the listeners, calls the app's exit and lets go of the app, while the window and its
+    // context still exist; once only.
+    void shutdown();
 
     // Ends the loop after the current frame; Escape and ofExit come here.
     void requestExit() { exitRequest = true; }
@@ -41,8 +48,9 @@ class ofMainLoop {
     void beginFrame();                       // the renderer's, at this window's sizes
     void onKeyPressed(ofKeyEventArgs& args); // Escape: the end, once everyone else has had the key
 
-    ofAppGLFWWindow& window;
+    ofAppBaseWindow& window;
     std::shared_ptr<ofBaseApp> app;
     ofFpsCounter fps;
+    ofFramePacer pacer;
     bool exitRequest = false;
 };

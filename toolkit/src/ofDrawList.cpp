@@ -1,10 +1,13 @@
 #include "ofDrawList.h"
 
+#include <cmath>
+
 #include "ofBitmapFont.h"
 
 void ofDrawList::clear() {
     vertices.clear();
     indices.clear();
+    exactCircles = false;
 }
 
 uint32_t ofDrawList::addVertex(const ofMatrix4x4& m, float x, float y, uint32_t color) {
@@ -29,6 +32,12 @@ struct Rim {
 
 void ofDrawList::addFilledCircle(const ofMatrix4x4& m, float x, float y, float r, int sides, uint32_t color) {
     const Rim rim(m, x, y, r);
+    if (sides != apothemSides) {
+        apothemSides = sides;
+        apothem = float(std::cos(M_PI / sides));
+    }
+    // The middles of the sides lie (1 - apothem) radii inside the circle, on screen as m scales it.
+    exactCircles = exactCircles || std::hypot(rim.ux, rim.uy) * (1 - apothem) >= kRoundEnough;
     const auto first = static_cast<uint32_t>(vertices.size());
     const float polygon = float(sides);
     for (const ofVec2f corner : {ofVec2f(-1, -1), ofVec2f(1, -1), ofVec2f(1, 1), ofVec2f(-1, 1)}) {
@@ -63,25 +72,26 @@ void ofDrawList::addLine(const ofMatrix4x4& m, const ofVec3f& a, const ofVec3f& 
     indices.push_back(first + 1);
 }
 
-void ofDrawList::addMesh(const ofMatrix4x4& m, const ofMesh& mesh, uint32_t color) {
+void ofDrawList::addMesh(const ofMatrix4x4& m, const std::vector<ofVec3f>& meshVertices,
+                         const std::vector<ofIndexType>& meshIndices, uint32_t color) {
     const auto first = static_cast<uint32_t>(vertices.size());
-    for (const ofVec3f& v : mesh.getVertices()) {
+    for (const ofVec3f& v : meshVertices) {
         const ofVec3f p = m.transform(v.x, v.y, v.z);
         vertices.push_back({p.x, p.y, color, 0, 0, 0});
     }
     switch (primitive) {
     case ofPrimitive::triangles:
-        mesh.forEachTriangle([&](uint32_t a, uint32_t b, uint32_t c) {
+        ofForEachTriangle(meshVertices.size(), meshIndices, [&](uint32_t a, uint32_t b, uint32_t c) {
             indices.insert(indices.end(), {first + a, first + b, first + c});
         });
         break;
     case ofPrimitive::lines:
-        mesh.forEachTriangle([&](uint32_t a, uint32_t b, uint32_t c) {
+        ofForEachTriangle(meshVertices.size(), meshIndices, [&](uint32_t a, uint32_t b, uint32_t c) {
             indices.insert(indices.end(), {first + a, first + b, first + b, first + c, first + c, first + a});
         });
         break;
     case ofPrimitive::points:
-        for (uint32_t k = 0; k < uint32_t(mesh.getNumVertices()); ++k) indices.push_back(first + k);
+        for (uint32_t k = 0; k < uint32_t(meshVertices.size()); ++k) indices.push_back(first + k);
         break;
     }
 }
@@ -114,5 +124,26 @@ void ofDrawList::addString(const ofMatrix4x4& m, const std::string& text, float 
             }
         }
         penX += OF_BITMAP_CHAR_WIDTH;
+    }
+}
+
+void ofDrawList::widenLines(float width, ofDrawList& quads) const {
+    quads.clear();
+    quads.setPrimitive(ofPrimitive::triangles);
+    const float half = width / 2;
+    for (size_t k = 0; k + 1 < indices.size(); k += 2) {
+        const ofDrawVertex& a = vertices[indices[k]];
+        const ofDrawVertex& b = vertices[indices[k + 1]];
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float length = std::hypot(dx, dy);
+        if (!(length > 0)) continue;
+        const float ax = dx / length * half, ay = dy / length * half; // along, half a width
+        const float nx = -ay, ny = ax;                                // across
+        const auto first = static_cast<uint32_t>(quads.vertices.size());
+        quads.vertices.push_back({a.x - ax - nx, a.y - ay - ny, a.color, 0, 0, 0});
+        quads.vertices.push_back({a.x - ax + nx, a.y - ay + ny, a.color, 0, 0, 0});
+        quads.vertices.push_back({b.x + ax + nx, b.y + ay + ny, b.color, 0, 0, 0});
+        quads.vertices.push_back({b.x + ax - nx, b.y + ay - ny, b.color, 0, 0, 0});
+        quads.indices.insert(quads.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
 }

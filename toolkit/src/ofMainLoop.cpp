@@ -1,9 +1,9 @@
 #include "ofMainLoop.h"
 
 #include <chrono>
+#include <thread>
 
-#include "ofAppGLFWWindow.h"
-#include "ofAppRunner.h"
+#include "ofAppBaseWindow.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
 #include "ofGLRenderer.h"
@@ -14,16 +14,17 @@ double nowSeconds() {
 }
 } // namespace
 
-ofMainLoop::ofMainLoop(ofAppGLFWWindow& w, std::shared_ptr<ofBaseApp> a) : window(w), app(std::move(a)) {
-    ofSetMainLoop(this);
+ofMainLoop::ofMainLoop(ofAppBaseWindow& w, std::shared_ptr<ofBaseApp> a) : window(w), app(std::move(a)) {
     ofAddAppListeners(*app);
     ofAddListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed, OF_EVENT_ORDER_LAST);
 }
 
-ofMainLoop::~ofMainLoop() {
+ofMainLoop::~ofMainLoop() { shutdown(); }
+
+void ofMainLoop::shutdown() {
+    if (!app) return;
     ofRemoveListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed);
     ofRemoveAppListeners(*app);
-    ofSetMainLoop(nullptr);
     app->exit();
     app.reset(); // the app, and whatever it drew with, goes while the context still exists
 }
@@ -47,6 +48,15 @@ void ofMainLoop::updateAndDraw() {
 
 void ofMainLoop::present() {
     window.swapBuffers();
+    // Vertical sync asked for and a swap that does not wait (a virtual display, a driver that
+    // ignores the swap interval) would run the world's fixed steps several times too fast. Where
+    // the swap does wait, this wait comes to nothing. Before the input, so that what arrives
+    // meanwhile reaches the next frame.
+    if (window.isVerticalSync() && !window.pacesFrames()) {
+        const double start = pacer.nextStart(nowSeconds(), window.getRefreshRate());
+        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(start))));
+    }
     fps.tick(nowSeconds());
     window.pollEvents();
 }

@@ -18,4 +18,4 @@ void ofMesh::addIndex(ofIndexType i) {
     changed();
 }
 
-void ofMesh::draw(ofPolyRenderMode mode) const { ofGetCurrentRenderer()->draw(*this, mode); }
+void ofMesh::draw(ofPolyRenderMode mode) const { ofGetCurrentRenderer()->drawMesh(vertices, indices, mode); }

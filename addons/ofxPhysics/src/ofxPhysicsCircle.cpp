@@ -5,45 +5,28 @@
 #include "ofxPhysicsChecks.h"
 #include "ofxPhysicsScale.h"
 
-using ofxPhysicsChecks::finite;
-using ofxPhysicsChecks::positiveFinite;
+namespace {
+constexpr const char* kWho = "ofxPhysicsCircle :: setup :";
+} // namespace
 
 void ofxPhysicsCircle::setup(b2World* world, float x, float y, float r) {
     if (!world) {
-        ofLog(OF_LOG_NOTICE, "ofxPhysicsCircle :: setup : - must have a valid world -");
+        ofLog(OF_LOG_NOTICE, "%s - must have a valid world -", kWho);
         return;
     }
-    // Box2D makes no body while the world steps: CreateBody would hand back null.
-    if (world->IsLocked()) {
-        ofLog(OF_LOG_NOTICE, "ofxPhysicsCircle :: setup : - the world is locked (inside a step), no body made -");
+    if (!ofxPhysicsChecks::extent(2 * r / kPixelsPerMetre)) {
+        ofLog(OF_LOG_NOTICE, "%s - radius must be from %g to %g px, got %f -", kWho,
+              double(ofxPhysicsChecks::minLength / 2 * kPixelsPerMetre),
+              double(ofxPhysicsChecks::maxLength / 2 * kPixelsPerMetre), double(r));
         return;
     }
-    // Box2D aborts on a circle of no size and spreads NaN from a position that is not a number.
-    if (!positiveFinite(r)) {
-        ofLog(OF_LOG_NOTICE, "ofxPhysicsCircle :: setup : - radius must be positive and finite, got %f -", double(r));
-        return;
-    }
-    if (!finite(x, y)) {
-        ofLog(OF_LOG_NOTICE, "ofxPhysicsCircle :: setup : - position must be finite, got (%f, %f) -", double(x),
-              double(y));
-        return;
-    }
+    if (!mayMakeBody(*world, x, y, kWho)) return;
 
     b2CircleShape shape;
     shape.m_p.SetZero();
     shape.m_radius = r / kPixelsPerMetre;
     radius = r;
-
-    fixtureDef.shape = &shape;
-    fixtureDef.density = density;
-    fixtureDef.friction = friction;
-    fixtureDef.restitution = bounce;
-
-    bodyDef.type = density == 0 ? b2_staticBody : b2_dynamicBody;
-    bodyDef.position.Set(x / kPixelsPerMetre, y / kPixelsPerMetre);
-    body = world->CreateBody(&bodyDef);
-    body->CreateFixture(&fixtureDef);
-    fixtureDef.shape = nullptr; // the shape goes out of scope here
+    makeBody(*world, bodyDef, shape, x, y);
 }
 
 void ofxPhysicsCircle::draw() {

@@ -9,12 +9,13 @@ class ofxPhysicsCircle final : public ofxPhysicsShape {
     ofxPhysicsCircle() = default;
 
     // Creates the body centred on (x, y) pixels with a radius in pixels, from the material set
-    // before. Refused, with a notice and nothing changed, without a world, inside a step of it, for a
-    // radius that is not positive and finite, or for a position that is not finite.
+    // before, in place of any body the circle had. Refused, with a notice and nothing changed,
+    // without a world, inside a step of it, or for a radius, position or material that Box2D cannot
+    // hold (ofxPhysicsChecks.h: a radius from 0.075 px, a negative density, ...).
     void setup(b2World* world, float x, float y, float radius);
 
     // A circle in the current colour and fill, turned with the body.
     void draw() override;
 
-    float radius; // pixels, as given to setup; unset before it
+    float radius = 0; // pixels, as given to setup
 };

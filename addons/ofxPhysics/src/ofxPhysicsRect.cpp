@@ -8,10 +8,9 @@
 #include "ofxPhysicsChecks.h"
 #include "ofxPhysicsScale.h"
 
-using ofxPhysicsChecks::finite;
-using ofxPhysicsChecks::positiveFinite;
-
 namespace {
+constexpr const char* kWho = "ofxPhysicsRect :: setup :";
+
 // A closed outline of the rectangle, clockwise on screen from its top-left corner.
 void rectangle(ofPath& path, const ofRectangle& rect) {
     path.moveTo(rect.getTopLeft());
@@ -20,7 +19,6 @@ void rectangle(ofPath& path, const ofRectangle& rect) {
     path.lineTo(rect.getBottomLeft());
     path.close();
 }
-
 } // namespace
 
 void ofxPhysicsRect::setup(b2World* world, float x, float y, float w, float h) {
@@ -28,40 +26,20 @@ void ofxPhysicsRect::setup(b2World* world, float x, float y, float w, float h) {
         ofLog(OF_LOG_NOTICE, "- must have a valid world -");
         return;
     }
-    // Box2D makes no body while the world steps: CreateBody would hand back null.
-    if (world->IsLocked()) {
-        ofLog(OF_LOG_NOTICE, "ofxPhysicsRect :: setup : - the world is locked (inside a step), no body made -");
+    if (!ofxPhysicsChecks::extent(w / kPixelsPerMetre) || !ofxPhysicsChecks::extent(h / kPixelsPerMetre)) {
+        ofLog(OF_LOG_NOTICE, "%s - width and height must be from %g to %g px, got %f x %f -", kWho,
+              double(ofxPhysicsChecks::minLength * kPixelsPerMetre),
+              double(ofxPhysicsChecks::maxLength * kPixelsPerMetre), double(w), double(h));
         return;
     }
-    // Box2D aborts on a box of no area and spreads NaN from a position that is not a number.
-    if (!positiveFinite(w) || !positiveFinite(h)) {
-        ofLog(OF_LOG_NOTICE, "ofxPhysicsRect :: setup : - width and height must be positive and finite, got %f x %f -",
-              double(w), double(h));
-        return;
-    }
-    if (!finite(x, y)) {
-        ofLog(OF_LOG_NOTICE, "ofxPhysicsRect :: setup : - position must be finite, got (%f, %f) -", double(x),
-              double(y));
-        return;
-    }
+    if (!mayMakeBody(*world, x, y, kWho)) return;
 
     halfWidth = w / 2;
     halfHeight = h / 2;
     b2PolygonShape shape;
     shape.SetAsBox(halfWidth / kPixelsPerMetre, halfHeight / kPixelsPerMetre);
-
-    fixtureDef.shape = &shape;
-    fixtureDef.density = density;
-    fixtureDef.friction = friction;
-    fixtureDef.restitution = bounce;
-
     b2BodyDef boxDef; // boxes ignore the shape's bodyDef
-    boxDef.type = density == 0 ? b2_staticBody : b2_dynamicBody;
-    boxDef.position.Set(x / kPixelsPerMetre, y / kPixelsPerMetre);
-    body = world->CreateBody(&boxDef);
-    body->CreateFixture(&fixtureDef);
-    fixtureDef.shape = nullptr; // the shape goes out of scope here
-
+    makeBody(*world, boxDef, shape, x, y);
     updateMesh();
 }
 

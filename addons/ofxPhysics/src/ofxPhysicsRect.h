@@ -10,9 +10,10 @@ class ofxPhysicsRect final : public ofxPhysicsShape {
   public:
     ofxPhysicsRect() = default;
 
-    // Creates the body centred on (x, y) pixels, w by h pixels, from the material set before.
-    // Refused, with a notice and nothing changed, without a world, inside a step of it, for a size
-    // that is not positive and finite, or for a position that is not finite.
+    // Creates the body centred on (x, y) pixels, w by h pixels, from the material set before, in
+    // place of any body the box had. Refused, with a notice and nothing changed, without a world,
+    // inside a step of it, or for a size, position or material that Box2D cannot hold
+    // (ofxPhysicsChecks.h: sides from 0.15 px, a negative density, ...).
     void setup(b2World* world, float x, float y, float w, float h);
     void updateMesh(); // rebuilds the outline mesh from the size; setup calls it
 
@@ -22,7 +23,7 @@ class ofxPhysicsRect final : public ofxPhysicsShape {
     float getWidth();  // pixels
     float getHeight(); // pixels
 
-    float halfWidth;  // pixels; unset before setup
-    float halfHeight; // pixels; unset before setup
-    ofVboMesh mesh;   // the outline as triangles in body-local pixels around (0, 0)
+    float halfWidth = 0;  // pixels
+    float halfHeight = 0; // pixels
+    ofVboMesh mesh;       // the outline as triangles in body-local pixels around (0, 0)
 };

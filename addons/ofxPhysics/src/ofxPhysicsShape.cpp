@@ -1,20 +1,34 @@
 #include "ofxPhysicsShape.h"
 
+#include <unordered_map>
+
 #include "ofLog.h"
 #include "ofUtils.h"
 #include "ofVec3f.h"
 #include "ofxPhysicsChecks.h"
 #include "ofxPhysicsScale.h"
 
-using ofxPhysicsChecks::finite;
+namespace checks = ofxPhysicsChecks;
 
 namespace {
 float b2dNum(float pixels) { return pixels / kPixelsPerMetre; }
 
 ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
 
-void refuse(const char* operation) {
-    ofLog(OF_LOG_NOTICE, "ofxPhysicsShape:: - %s: refused a value that is not finite -", operation);
+bool position(float xPixels, float yPixels) { return checks::position(b2dNum(xPixels), b2dNum(yPixels)); }
+
+void refuse(const char* operation, const char* what, float limit) {
+    ofLog(OF_LOG_NOTICE, "ofxPhysicsShape:: - %s: refused a value that is not finite or is beyond %g %s -", operation,
+          double(limit), what);
+}
+void refusePosition(const char* operation) { refuse(operation, "px", checks::maxLength * kPixelsPerMetre); }
+void refuseMagnitude(const char* operation, const char* unit) { refuse(operation, unit, checks::maxMagnitude); }
+
+// The shape that owns each body a shape made, so that a world that goes can tell it. Never
+// destroyed, so that shapes that outlive the program's statics can still leave it.
+std::unordered_map<const b2Body*, ofxPhysicsShape*>& owners() {
+    static auto* const map = new std::unordered_map<const b2Body*, ofxPhysicsShape*>;
+    return *map;
 }
 
 // Box2D will not remove or move a body while its world steps (from a contact listener, say): it
@@ -31,10 +45,58 @@ ofxPhysicsShape::ofxPhysicsShape() : body(nullptr), density(0), bounce(0), frict
 ofxPhysicsShape::~ofxPhysicsShape() {
     ofLog(OF_LOG_VERBOSE, "~ofxPhysicsShape(%p)\n", static_cast<void*>(body));
     if (!body) return;
-    // The body cannot go now. Nothing in it points back at this shape, so the world may keep it:
-    // the world removes every body left when it goes.
-    if (refusedInStep(*body->GetWorld(), "~ofxPhysicsShape", "body left to the world")) return;
+    // The body cannot go now; the world removes every body left when it goes, and has no shape to
+    // tell about this one.
+    if (refusedInStep(*body->GetWorld(), "~ofxPhysicsShape", "body left to the world")) {
+        owners().erase(body);
+        return;
+    }
     destroy();
+}
+
+bool ofxPhysicsShape::mayMakeBody(b2World& world, float x, float y, const char* who) {
+    // Box2D makes no body while the world steps (CreateBody would hand back null), nor removes the
+    // one the new body replaces.
+    if (world.IsLocked() || (body && body->GetWorld()->IsLocked())) {
+        ofLog(OF_LOG_NOTICE, "%s - the world is locked (inside a step), no body made -", who);
+        return false;
+    }
+    if (!position(x, y)) {
+        ofLog(OF_LOG_NOTICE, "%s - position must be finite and within %g px, got (%f, %f) -", who,
+              double(checks::maxLength * kPixelsPerMetre), double(x), double(y));
+        return false;
+    }
+    if (!checks::density(density)) {
+        ofLog(OF_LOG_NOTICE, "%s - density must be 0 or from %g to %g kg/m^2, got %g -", who,
+              double(1 / checks::maxMagnitude), double(checks::maxMagnitude), double(density));
+        return false;
+    }
+    if (!checks::friction(friction)) {
+        ofLog(OF_LOG_NOTICE, "%s - friction must be from 0 to %g, got %g -", who, double(checks::maxMagnitude),
+              double(friction));
+        return false;
+    }
+    if (!checks::bounce(bounce)) {
+        ofLog(OF_LOG_NOTICE, "%s - bounce must be from %g to %g, got %g -", who, double(-checks::maxMagnitude),
+              double(checks::maxMagnitude), double(bounce));
+        return false;
+    }
+    return true;
+}
+
+void ofxPhysicsShape::makeBody(b2World& world, b2BodyDef& def, const b2Shape& shape, float x, float y) {
+    // A second setup replaces the body: the first would stay in the world out of everyone's reach.
+    if (body) destroy();
+    fixtureDef.shape = &shape;
+    fixtureDef.density = density;
+    fixtureDef.friction = friction;
+    fixtureDef.restitution = bounce;
+    def.type = density == 0 ? b2_staticBody : b2_dynamicBody;
+    def.position.Set(b2dNum(x), b2dNum(y));
+    body = world.CreateBody(&def);
+    body->CreateFixture(&fixtureDef);
+    fixtureDef.shape = nullptr; // the caller's shape goes out of scope
+    owners()[body] = this;
 }
 
 void ofxPhysicsShape::setBounce(float b) { bounce = b; }
@@ -68,7 +130,7 @@ void ofxPhysicsShape::setPosition(float x, float y) {
         ofLog(OF_LOG_NOTICE, "ofxPhysicsShape:: - Body is NULL -");
         return;
     }
-    if (!finite(x, y)) return refuse("setPosition");
+    if (!position(x, y)) return refusePosition("setPosition");
     if (refusedInStep(*body->GetWorld(), "setPosition", "body not moved")) return;
     body->SetTransform(b2Vec2(b2dNum(x), b2dNum(y)), 0);
     body->SetLinearVelocity(b2Vec2(0, 0));
@@ -79,7 +141,7 @@ void ofxPhysicsShape::setPosition(ofVec2f p) { setPosition(p.x, p.y); }
 
 void ofxPhysicsShape::setVelocity(float vx, float vy) {
     if (!body) return;
-    if (!finite(vx, vy)) return refuse("setVelocity");
+    if (!checks::magnitudes(vx, vy)) return refuseMagnitude("setVelocity", "m/s");
     body->SetLinearVelocity(b2Vec2(vx, vy));
 }
 
@@ -89,27 +151,31 @@ void ofxPhysicsShape::setDamping(float k) { setDamping(k, k); }
 
 void ofxPhysicsShape::setDamping(float kx, float ky) {
     if (!body) return;
-    if (!finite(kx, ky)) return refuse("setDamping");
     const b2Vec2 v = body->GetLinearVelocity();
-    body->SetLinearVelocity(b2Vec2(v.x * kx, v.y * ky));
+    const b2Vec2 damped(v.x * kx, v.y * ky);
+    if (!checks::finite(kx, ky) || !checks::magnitudes(damped.x, damped.y)) return refuseMagnitude("setDamping", "m/s");
+    body->SetLinearVelocity(damped);
 }
 
 void ofxPhysicsShape::addForce(ofVec2f force, float scale) {
     if (!body) return;
     const ofVec2f f = force * scale;
-    if (!finite(f.x, f.y)) return refuse("addForce");
+    if (!checks::magnitudes(f.x, f.y)) return refuseMagnitude("addForce", "N");
     body->ApplyForce(b2Vec2(f.x, f.y), body->GetPosition(), true);
 }
 
 void ofxPhysicsShape::addImpulseForce(ofVec2f point, ofVec2f impulse) {
     if (!body) return;
-    if (!finite(point.x, point.y) || !finite(impulse.x, impulse.y)) return refuse("addImpulseForce");
+    if (!position(point.x, point.y)) return refusePosition("addImpulseForce");
+    if (!checks::magnitudes(impulse.x, impulse.y)) return refuseMagnitude("addImpulseForce", "N s");
     body->ApplyLinearImpulse(b2Vec2(impulse.x, impulse.y), b2Vec2(b2dNum(point.x), b2dNum(point.y)), true);
 }
 
 void ofxPhysicsShape::addRepulsionForce(ofVec2f point, float radius, float amount) {
     if (!body) return;
-    if (!finite(point.x, point.y) || !finite(radius, amount)) return refuse("addRepulsionForce");
+    if (!position(point.x, point.y)) return refusePosition("addRepulsionForce");
+    if (!std::isfinite(radius) || !checks::within(amount, checks::maxMagnitude))
+        return refuseMagnitude("addRepulsionForce", "N");
     const b2Vec2 away = body->GetPosition() - b2Vec2(b2dNum(point.x), b2dNum(point.y));
     const float distance = away.Length();
     // At the point itself there is no direction to push in.
@@ -124,8 +190,20 @@ void ofxPhysicsShape::destroy() {
         return;
     }
     if (refusedInStep(*world, "destroy", "body kept")) return;
+    owners().erase(body);
     world->DestroyBody(body);
     body = nullptr;
+}
+
+void ofxPhysicsShape::forgetBodiesIn(b2World& world) {
+    auto& map = owners();
+    if (map.empty()) return;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        const auto owner = map.find(b);
+        if (owner == map.end()) continue;
+        owner->second->body = nullptr;
+        map.erase(owner);
+    }
 }
 
 b2World* ofxPhysicsShape::getWorld() { return body ? body->GetWorld() : nullptr; }

@@ -7,8 +7,13 @@
 // The base of the drawable physics shapes. A shape owns one body in a Box2D world, made by the
 // concrete setup from the material set beforehand, and removes it when destroyed. Positions are
 // in screen pixels; velocities, forces and impulses go to Box2D as given, in metres, seconds and
-// newtons. Call between world steps, on the frame-loop thread: never from a contact listener or
+// newtons. Values Box2D cannot hold (ofxPhysicsChecks.h) are refused with a notice and change
+// nothing. Call between world steps, on the frame-loop thread: never from a contact listener or
 // query callback; inside a step the calls that make, remove or move a body are refused.
+//
+// A world may go before its shapes: ofxPhysicsWorld tells them first (forgetBodiesIn), and each
+// is then a shape without a body. A shape in a b2World of your own is out of that reach: call
+// forgetBodiesIn before you delete such a world, or the shape keeps a pointer to a freed body.
 class ofxPhysicsShape {
   public:
     ofxPhysicsShape();
@@ -18,9 +23,17 @@ class ofxPhysicsShape {
 
   protected:
     // Not virtual, so protected: a shape is destroyed through its own class, never through the base.
-    // Removes the body, if any, from its world, which must still exist; inside a step it cannot, and
-    // leaves the body to the world, which removes it when it goes.
+    // Removes the body, if any, from its world; inside a step it cannot, and leaves the body to the
+    // world, which removes it when it goes.
     ~ofxPhysicsShape();
+
+    // For the concrete setups, after their own checks of the world and the size; `who` opens
+    // their notices. Whether a body may be made at (x, y) pixels now from the material set: not
+    // inside a step, at a position and with a material Box2D can hold.
+    bool mayMakeBody(b2World& world, float x, float y, const char* who);
+    // Makes the body from def and shape (metres) at (x, y) pixels with the material, in place
+    // of the one the shape had; def gets the type and position.
+    void makeBody(b2World& world, b2BodyDef& def, const b2Shape& shape, float x, float y);
 
   public:
     virtual void create() {} // hook for subclasses
@@ -61,9 +74,13 @@ class ofxPhysicsShape {
     ofVec2f getPosition(); // the centre of mass in pixels; (0, 0) without a body
     float getRotation();   // degrees, not wrapped; 0 without a body
 
+    // Every shape whose body is in world is told that the body is gone and left without one.
+    // Whatever ends a world calls it first: deleting it, or emptying it with DestroyBody.
+    static void forgetBodiesIn(b2World& world);
+
     b2FixtureDef fixtureDef; // filled by the concrete setup for its one fixture
     b2BodyDef bodyDef;       // the circle's body definition; boxes use a fresh one
-    b2Body* body;            // owned by this shape, lives in its world; null until setup
+    b2Body* body;            // owned by this shape, lives in its world; null until setup and once it has gone
     float density;           // for the next setup, kg/m²; exactly 0 makes it static
     float bounce;            // for the next setup: restitution
     float friction;          // for the next setup; 0 unless set, not Box2D's 0.2

@@ -9,13 +9,32 @@
 #include "ofLog.h"
 #include "ofxPhysicsChecks.h"
 #include "ofxPhysicsScale.h"
+#include "ofxPhysicsShape.h"
 
+namespace checks = ofxPhysicsChecks;
 using ofxPhysicsChecks::finite;
 using ofxPhysicsChecks::positiveFinite;
 
 namespace {
+// Half the side of the square the grab looks for a body in around the mouse, metres.
+constexpr float kGrabQueryHalfSide = 0.001f;
+// The grab pulls with at most this many newtons per kilogram held: it can move anything, heavy
+// or light, at up to 1000 m/s².
+constexpr float kGrabForcePerKilogram = 1000;
+// The grab's spring, Box2D 2.3's mouse-joint defaults.
+constexpr float kGrabFrequencyHz = 5;
+constexpr float kGrabDampingRatio = 0.7f;
+
 ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
 
+// The members are public, so a count set out of range is only seen when a step needs it.
+void bringIntoRange(int& count, const char* name) {
+    const int ranged = std::clamp(count, checks::minIterations, checks::maxIterations);
+    if (ranged == count) return;
+    ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - update: %s %d is outside %d to %d, stepping with %d -", name, count,
+          checks::minIterations, checks::maxIterations, ranged);
+    count = ranged;
+}
 } // namespace
 
 ofxPhysicsWorld::ofxPhysicsWorld() : world(nullptr), grabJoint(nullptr), grabAnchor(nullptr), groundBody(nullptr) {}
@@ -26,6 +45,7 @@ ofxPhysicsWorld::~ofxPhysicsWorld() {
     ofRemoveListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged);
     ofRemoveListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased);
     if (!world) return;
+    ofxPhysicsShape::forgetBodiesIn(*world);
     if (grabAnchor) world->DestroyBody(grabAnchor);
     grabAnchor = nullptr;
     for (b2Body* body = world->GetBodyList(); body;) {
@@ -45,14 +65,15 @@ ofxPhysicsWorld::~ofxPhysicsWorld() {
 void ofxPhysicsWorld::init() {
     // The old world would be deleted from inside its own step.
     if (world && !isUnlocked("init")) return;
-    allowSleeping = true;
-    grabbingEnabled = true;
-    gravity = {0, 5, 0};
-    fps = 30;
-    velocityIterations = 40;
-    positionIterations = 20;
+    allowSleeping = Defaults::allowSleeping;
+    grabbingEnabled = Defaults::grabbingEnabled;
+    gravity = {Defaults::gravityX, Defaults::gravityY};
+    fps = Defaults::fps;
+    velocityIterations = Defaults::velocityIterations;
+    positionIterations = Defaults::positionIterations;
     grabJoint = nullptr;
     grabAnchor = nullptr;
+    if (world) ofxPhysicsShape::forgetBodiesIn(*world);
     delete world; // takes every body, fixture and joint of the old world with it
     world = new b2World(b2Vec2(gravity.x, gravity.y));
     world->SetAllowSleeping(allowSleeping);
@@ -63,9 +84,10 @@ void ofxPhysicsWorld::init() {
 
 void ofxPhysicsWorld::setGravity(float x, float y) {
     if (!hasWorld()) return;
-    if (!finite(x, y)) {
-        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setGravity: (%f, %f) is not finite, gravity unchanged -", double(x),
-              double(y));
+    if (!checks::magnitudes(x, y)) {
+        ofLog(OF_LOG_WARNING,
+              "ofxPhysicsWorld:: - setGravity: (%f, %f) is not finite or beyond %g, gravity unchanged -", double(x),
+              double(y), double(checks::maxMagnitude));
         return;
     }
     world->SetGravity(b2Vec2(x, y));
@@ -73,10 +95,11 @@ void ofxPhysicsWorld::setGravity(float x, float y) {
 }
 
 void ofxPhysicsWorld::setFPS(float newFps) {
-    // A step of 1 / fps must be a positive, finite time, or every later step poisons the world.
-    if (!positiveFinite(newFps)) {
-        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setFPS: %f is not a positive finite rate, keeping %f -",
-              double(newFps), double(fps));
+    // A step of 1 / fps must be a time Box2D can step by (ofxPhysicsChecks.h), or later steps
+    // poison the world.
+    if (!(newFps >= checks::minFps && newFps <= checks::maxFps)) {
+        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setFPS: %f is not a rate from %g to %g, keeping %f -",
+              double(newFps), double(checks::minFps), double(checks::maxFps), double(fps));
         return;
     }
     fps = newFps;
@@ -84,9 +107,17 @@ void ofxPhysicsWorld::setFPS(float newFps) {
 
 void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
     if (!hasWorld() || !isUnlocked("createBounds")) return;
-    if (!finite(x, y) || !finite(w, h)) {
-        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - createBounds: (%f, %f, %f, %f) is not finite, walls unchanged -",
-              double(x), double(y), double(w), double(h));
+    const float left = x / kPixelsPerMetre;
+    const float top = y / kPixelsPerMetre;
+    const float right = left + w / kPixelsPerMetre;
+    const float bottom = top + h / kPixelsPerMetre;
+    if (!checks::position(left, top) || !checks::position(right, bottom) || !checks::extent(w / kPixelsPerMetre) ||
+        !checks::extent(h / kPixelsPerMetre)) {
+        ofLog(OF_LOG_WARNING,
+              "ofxPhysicsWorld:: - createBounds: (%f, %f, %f, %f) is not a rectangle with sides from %g px and corners "
+              "within %g px, walls unchanged -",
+              double(x), double(y), double(w), double(h), double(checks::minLength * kPixelsPerMetre),
+              double(checks::maxLength * kPixelsPerMetre));
         return;
     }
     if (groundBody) world->DestroyBody(groundBody);
@@ -94,10 +125,6 @@ void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
     bodyDef.position.Set(0, 0);
     groundBody = world->CreateBody(&bodyDef);
 
-    const float left = x / kPixelsPerMetre;
-    const float top = y / kPixelsPerMetre;
-    const float right = left + w / kPixelsPerMetre;
-    const float bottom = top + h / kPixelsPerMetre;
     // A two-sided edge pushes a shape whose centre lies exactly on it to its normal side: on
     // screen (y down), the left of the way from its first end point to its second. Each wall
     // runs so that this side is the inside, so a shape made on a wall line is pushed in, not out.
@@ -126,6 +153,8 @@ void ofxPhysicsWorld::registerGrabbing() {
 
 void ofxPhysicsWorld::update() {
     if (!hasWorld() || !isUnlocked("update")) return;
+    bringIntoRange(velocityIterations, "velocityIterations");
+    bringIntoRange(positionIterations, "positionIterations");
     rememberBodiesInside();
     world->Step(1.0f / fps, velocityIterations, positionIterations);
     keepBodiesInside();
@@ -226,7 +255,7 @@ void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
     }
 
     b2AABB box;
-    const b2Vec2 d(0.001f, 0.001f);
+    const b2Vec2 d(kGrabQueryHalfSide, kGrabQueryHalfSide);
     box.lowerBound = p - d;
     box.upperBound = p + d;
     QueryCallback callback(p);
@@ -238,8 +267,9 @@ void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
     jointDef.bodyA = grabAnchor;
     jointDef.bodyB = body;
     jointDef.target = p;
-    jointDef.maxForce = 1000.0f * body->GetMass();
-    b2LinearStiffness(jointDef.stiffness, jointDef.damping, 5.0f, 0.7f, jointDef.bodyA, jointDef.bodyB);
+    jointDef.maxForce = kGrabForcePerKilogram * body->GetMass();
+    b2LinearStiffness(jointDef.stiffness, jointDef.damping, kGrabFrequencyHz, kGrabDampingRatio, jointDef.bodyA,
+                      jointDef.bodyB);
     grabJoint = static_cast<b2MouseJoint*>(world->CreateJoint(&jointDef));
     body->SetAwake(true);
 }

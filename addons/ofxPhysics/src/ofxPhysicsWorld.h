@@ -15,26 +15,41 @@
 class ofxPhysicsWorld {
   public:
     ofxPhysicsWorld(); // no world until init
-    // Removes the mouse listeners, destroys the grab anchor, every body and joint left, and the
-    // world. Shapes that own bodies in this world must be destroyed before it.
+    // Removes the mouse listeners, tells the shapes whose bodies are still in the world that they
+    // are gone, and destroys the grab anchor, every body and joint left, and the world.
     ~ofxPhysicsWorld();
     ofxPhysicsWorld(const ofxPhysicsWorld&) = delete;
     ofxPhysicsWorld& operator=(const ofxPhysicsWorld&) = delete;
 
-    // Creates the world, replacing any earlier one, with gravity (0, 5) m/s², 30 steps a second,
-    // 40 velocity and 20 position iterations and sleeping allowed.
+    // The settings init gives, kept in one place as Box2D keeps its own in its Def structs; the
+    // members hold the same until init.
+    struct Defaults {
+        static constexpr float fps = 30;
+        static constexpr int velocityIterations = 40;
+        static constexpr int positionIterations = 20;
+        static constexpr float gravityX = 0; // m/s²
+        static constexpr float gravityY = 5;
+        static constexpr bool allowSleeping = true;
+        static constexpr bool grabbingEnabled = true;
+    };
+
+    // Creates the world with the Defaults, replacing any earlier one: the shapes whose bodies
+    // were in that one are told first, and the grab joint and anchor are forgotten with it.
     void init();
-    void setGravity(float x, float y);                     // m/s², unscaled; wakes every sleeping body
-    void setFPS(float fps);                                // steps per second, positive; reset to 30 by init
-    void createBounds(float x, float y, float w, float h); // pixels; replaces the walls
+    // Values Box2D cannot hold (ofxPhysicsChecks.h) are refused with a warning and change nothing.
+    void setGravity(float x, float y); // m/s², unscaled; wakes every sleeping body
+    void setFPS(float fps);            // steps per second, 1 to 10000; reset by init
+    // Pixels; replaces the walls. Sides from 0.15 px, corners within 1.26 million px of the origin.
+    void createBounds(float x, float y, float w, float h);
     // The grab listeners' order: after the app's handlers (OF_EVENT_ORDER_APP), so a press that
     // makes a body under the cursor grabs that body.
     static constexpr int grabListenerOrder = 200;
     void registerGrabbing(); // the three mouse listeners at grabListenerOrder
 
-    // One step of 1 / fps seconds. A body whose centre was inside the walls or on them before the
-    // step is inside after it: a two-sided edge pushes a body whose centre has crossed it out of
-    // the world, so one that a pile squeezed that far is put back on the wall line.
+    // One step of 1 / fps seconds, with iteration counts set outside 1 to 1000 brought into it
+    // first, with a warning. A body whose centre was inside the walls or on them before the step
+    // is inside after it: a two-sided edge pushes a body whose centre has crossed it out of the
+    // world, so one that a pile squeezed that far is put back on the wall line.
     void update();
     void drawGround(); // the walls as purple lines; leaves fill off and that colour set
 
@@ -58,17 +73,16 @@ class ofxPhysicsWorld {
     void mouseDragged(ofMouseEventArgs& args);
     void mouseReleased(ofMouseEventArgs& args);
 
-    // Settings take their values in init; until then they hold the same defaults.
-    float fps = 30;              // world steps per second
-    int velocityIterations = 40; // per step
-    int positionIterations = 20; // per step
-    ofVec3f gravity{0, 5, 0};    // m/s², the gravity init creates the world with; z unused
-    b2World* world;              // owned; null until init
-    bool allowSleeping = true;
-    bool grabbingEnabled = true; // the grab operations act only while true
-    b2MouseJoint* grabJoint;     // owned by the world; holds the grabbed body, or null
-    b2Body* grabAnchor;          // owned by the world; static side of every grab joint, made on the first grab
-    b2Body* groundBody;          // owned by the world; the static body carrying the four walls
+    float fps = Defaults::fps;                               // world steps per second
+    int velocityIterations = Defaults::velocityIterations;   // per step
+    int positionIterations = Defaults::positionIterations;   // per step
+    ofVec3f gravity{Defaults::gravityX, Defaults::gravityY}; // m/s², the gravity init creates the world with; z unused
+    b2World* world;                                          // owned; null until init
+    bool allowSleeping = Defaults::allowSleeping;
+    bool grabbingEnabled = Defaults::grabbingEnabled; // the grab operations act only while true
+    b2MouseJoint* grabJoint;                          // owned by the world; holds the grabbed body, or null
+    b2Body* grabAnchor; // owned by the world; static side of every grab joint, made on the first grab
+    b2Body* groundBody; // owned by the world; the static body carrying the four walls
 
   private:
     bool hasWorld();                     // logs the warning when there is none

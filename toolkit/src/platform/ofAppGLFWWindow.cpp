@@ -1,15 +1,25 @@
 #include "ofAppGLFWWindow.h"
 
 #include <GLFW/glfw3.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 #include "ofEvents.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
+#include "platform/ofPlatform.h"
 
 namespace {
 // Long enough for a window manager to have applied a switch to or from full screen.
 constexpr double kSwitchSettleSeconds = 0.5;
+// The largest side of a window made before its context can be asked what it draws, within what
+// the desktop contexts of today hold (8192 and more). Once the context can be asked, the window is
+// brought to the size asked for, as far as the context holds it.
+constexpr int kSafeWindowSide = 8192;
 
 void onGlfwError(int code, const char* description) { ofLog(OF_LOG_ERROR, "GLFW error %d: %s", code, description); }
 
@@ -38,11 +48,25 @@ int specialKey(int key) {
     if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F25) return OF_KEY_F1 + (key - GLFW_KEY_F1);
     return 0;
 }
+// A program started with a standard stream closed gives that number to the next file it opens:
+// the X connection would become standard output, and the first log line would go into it.
+// So each closed one is opened on /dev/null before anything else is; the lowest free number is
+// the one it then gets, since those below are open by then.
+void openClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) close(opened);
+    }
+}
 } // namespace
+
+std::unique_ptr<ofAppBaseWindow> ofCreatePlatformWindow() { return std::make_unique<ofAppGLFWWindow>(); }
 
 ofAppGLFWWindow::~ofAppGLFWWindow() { close(); }
 
 bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
+    openClosedStandardStreams(); // before GLFW opens the display connection
     glfwSetErrorCallback(onGlfwError);
     if (!glfwInit()) {
         ofLog(OF_LOG_ERROR, "ofAppGLFWWindow: GLFW could not start (is there a display?)");
@@ -55,15 +79,15 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
 
     GLFWmonitor* monitor = settings.windowMode == OF_FULLSCREEN ? glfwGetPrimaryMonitor() : nullptr;
-    window = glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), monitor, nullptr);
+    const int safeWidth = std::min(settings.width, kSafeWindowSide);
+    const int safeHeight = std::min(settings.height, kSafeWindowSide);
+    window = glfwCreateWindow(safeWidth, safeHeight, settings.title.c_str(), monitor, nullptr);
     if (!window) {
         ofLog(OF_LOG_ERROR, "ofAppGLFWWindow: no %dx%d window with an OpenGL 2.1 context", settings.width,
               settings.height);
         return false;
     }
     fullscreen = monitor != nullptr;
-    windowedWidth = settings.width;
-    windowedHeight = settings.height;
     glfwGetWindowPos(window, &windowedX, &windowedY);
 
     glfwSetWindowUserPointer(window, this);
@@ -81,6 +105,17 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     if (!ofGetCurrentRenderer()->attachContext()) { // the renderer has said why
         close();
         return false;
+    }
+    readLimits();
+    readRefreshRate();
+    windowedWidth = std::min(settings.width, maxWidth);
+    windowedHeight = std::min(settings.height, maxHeight);
+    if (windowedWidth < settings.width || windowedHeight < settings.height) {
+        ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: a %dx%d window is more than this context can draw, made %dx%d",
+              settings.width, settings.height, windowedWidth, windowedHeight);
+    }
+    if (!fullscreen && (windowedWidth != safeWidth || windowedHeight != safeHeight)) {
+        glfwSetWindowSize(window, windowedWidth, windowedHeight);
     }
     return true;
 }
@@ -113,12 +148,50 @@ Size framebufferSize(GLFWwindow* w) {
 }
 } // namespace
 
+void ofAppGLFWWindow::readLimits() {
+    // Drivers keep a window's colour buffers as textures (llvmpipe does) and draw them through the
+    // viewport, so a framebuffer beyond either limit crashes inside the driver.
+    GLint viewport[2] = {0, 0}, texture = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    const auto limit = [texture](GLint side) {
+        return side > 0 && texture > 0 ? std::min(side, texture) : kSafeWindowSide;
+    };
+    // In window pixels, of which a HiDPI screen has fewer than framebuffer pixels.
+    const auto inWindowPixels = [](int side, int windowSide, int framebufferSide) {
+        return framebufferSide > windowSide ? int(int64_t(side) * windowSide / framebufferSide) : side;
+    };
+    const Size now = windowSize(window), framebuffer = framebufferSize(window);
+    maxWidth = inWindowPixels(limit(viewport[0]), now.width, framebuffer.width);
+    maxHeight = inWindowPixels(limit(viewport[1]), now.height, framebuffer.height);
+    // A window manager keeps to these; without one, onWindowSize takes back what goes beyond.
+    glfwSetWindowSizeLimits(window, GLFW_DONT_CARE, GLFW_DONT_CARE, maxWidth, maxHeight);
+}
+
+void ofAppGLFWWindow::readRefreshRate() {
+    GLFWmonitor* monitor = glfwGetWindowMonitor(window);
+    if (!monitor) monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    // GLFW rounds the rate to whole hertz, and the display may run up to half a hertz faster.
+    refreshRate = mode && mode->refreshRate > 0 ? mode->refreshRate + 0.5 : 60;
+}
+
 int ofAppGLFWWindow::getWidth() const { return windowSize(window).width; }
 int ofAppGLFWWindow::getHeight() const { return windowSize(window).height; }
 int ofAppGLFWWindow::getFramebufferWidth() const { return framebufferSize(window).width; }
 int ofAppGLFWWindow::getFramebufferHeight() const { return framebufferSize(window).height; }
 
 void ofAppGLFWWindow::setSize(int width, int height) {
+    if (width < 1 || height < 1) {
+        ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: size %dx%d refused, a window is at least 1x1", width, height);
+        return;
+    }
+    if (width > maxWidth || height > maxHeight) {
+        ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: size %dx%d is more than this context can draw, made %dx%d", width,
+              height, std::min(width, maxWidth), std::min(height, maxHeight));
+        width = std::min(width, maxWidth);
+        height = std::min(height, maxHeight);
+    }
     glfwSetWindowSize(window, width, height);
     if (!fullscreen) {
         windowedWidth = width;
@@ -126,7 +199,10 @@ void ofAppGLFWWindow::setSize(int width, int height) {
     }
 }
 
-void ofAppGLFWWindow::setVerticalSync(bool on) { glfwSwapInterval(on ? 1 : 0); }
+void ofAppGLFWWindow::setVerticalSync(bool on) {
+    glfwSwapInterval(on ? 1 : 0);
+    verticalSync = on;
+}
 
 void ofAppGLFWWindow::setFullscreen(bool on) {
     if (on == fullscreen) return;
@@ -155,6 +231,7 @@ void ofAppGLFWWindow::setFullscreen(bool on) {
     }
     fullscreen = on;
     lastSwitchTime = glfwGetTime();
+    readRefreshRate();
 }
 
 void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int, int action, int) {
@@ -220,7 +297,20 @@ void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
     }
 }
 
-void ofAppGLFWWindow::onWindowSize(GLFWwindow*, int width, int height) { ofNotifyWindowResized(width, height); }
+void ofAppGLFWWindow::onWindowSize(GLFWwindow* w, int width, int height) {
+    ofAppGLFWWindow* self = owner(w);
+    // Without a window manager to keep to the size limits, any client can resize the window (xdotool
+    // can): a size beyond what the context draws is taken back as soon as the window hears of it,
+    // between frames, and the app hears only of the size the window is brought to.
+    if (!self->fullscreen && (width > self->maxWidth || height > self->maxHeight)) {
+        const int keptWidth = std::min(width, self->maxWidth), keptHeight = std::min(height, self->maxHeight);
+        ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: resized to %dx%d, more than this context can draw, back to %dx%d",
+              width, height, keptWidth, keptHeight);
+        glfwSetWindowSize(w, keptWidth, keptHeight);
+        return;
+    }
+    ofNotifyWindowResized(width, height);
+}
 
 void ofAppGLFWWindow::onDrop(GLFWwindow* w, int count, const char** paths) {
     ofAppGLFWWindow* self = owner(w);

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# What scripts/install-deps.sh tells a user who is not root, for each way sudo can stand: only the
+# ways that can work for this user are offered. It runs with a PATH of its own, where dpkg-query
+# says every package is missing and `id` and `sudo` are stand-ins, away from any terminal (as make
+# is under CI or an IDE), so nothing is installed and no password is asked for.
+#   install_deps_test.sh SCRIPT
+set -euo pipefail
+
+script=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The stand-in sudo, as $FAKE_SUDO says: free (no password for anything), listed (a password for
+# everything, none for one command, so -l lists), asking (a password for everything, or for
+# nothing the user may run: sudo cannot tell those apart without one). What it runs is logged.
+cat >"$work/sudo" <<'SUDO'
+#!/bin/bash
+if [ "$1" = -n ] && [ "$FAKE_SUDO" != free ]; then
+  if [ "$2" = -l ] && [ "$FAKE_SUDO" = listed ]; then
+    printf 'User me may run the following commands on host:\n    (ALL : ALL) ALL\n    (root) NOPASSWD: /usr/bin/id\n'
+    exit 0
+  fi
+  echo "sudo: a password is required" >&2
+  exit 1
+fi
+[ "$1" = -n ] && shift
+[ "$1" = -l ] && { echo "    (ALL) NOPASSWD: ALL"; exit 0; }
+echo "$*" >>"$FAKE_LOG"
+SUDO
+printf '#!/bin/sh\nexit 1\n' >"$work/dpkg-query"
+printf '#!/bin/sh\ncase "$1" in -u) echo 1000 ;; -nG) echo "$FAKE_GROUPS" ;; esac\n' >"$work/id"
+chmod +x "$work/sudo" "$work/dpkg-query" "$work/id"
+
+failures=0
+# name | sudo (absent, free, listed, asking) | groups | what the output must hold | must not hold
+cases=(
+  "no sudo|absent|me|sudo is not installed|with sudo"
+  "no sudo rights|asking|me users|sudo gives this user no rights|with sudo"
+  "sudo group, no terminal|asking|me sudo|with sudo, in a terminal: sudo bash|install-deps: installing"
+  "rules listed, no terminal|listed|me|with sudo, in a terminal: sudo bash|install-deps: installing"
+  "no password|free|me|install-deps: installing cmake|needs root rights"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name sudo groups want unwanted <<<"$entry"
+  bin=$work/bin-${name// /-}
+  mkdir -p "$bin"
+  for tool in bash awk paste grep tr cut dirname basename flock mktemp rm cat env; do ln -s "$(command -v "$tool")" "$bin/"; done
+  ln -s "$work/dpkg-query" "$work/id" "$bin/"
+  [ "$sudo" = absent ] || ln -s "$work/sudo" "$bin/"
+  : >"$work/log"
+  status=0
+  setsid -w env PATH="$bin" FAKE_SUDO="$sudo" FAKE_GROUPS="$groups" FAKE_LOG="$work/log" \
+    bash "$script" build >"$work/out" 2>&1 </dev/null || status=$?
+  problem=""
+  grep -qF "$want" "$work/out" || problem="no '$want'"
+  if grep -qF "$unwanted" "$work/out"; then problem="$problem; '$unwanted' offered"; fi
+  # Whatever it cannot do, it always names the other ways in.
+  if [ "$sudo" != free ]; then
+    [ "$status" = 1 ] || problem="$problem; status $status, not 1"
+    grep -qF "as root:                  su -c 'bash " "$work/out" || problem="$problem; no su -c line"
+    grep -qF "or ask an administrator to run: apt-get install --no-install-recommends cmake" "$work/out" ||
+      problem="$problem; no administrator's line"
+  else
+    grep -q "^env DEBIAN_FRONTEND=noninteractive apt-get .* install .*cmake" "$work/log" ||
+      problem="$problem; apt-get not run through sudo"
+  fi
+  if [ -n "$problem" ]; then
+    echo "FAIL $name: ${problem#; }"
+    sed 's/^/    /' "$work/out"
+    failures=$((failures + 1))
+  fi
+done
+echo "install-deps: $((${#cases[@]} - failures)) passed, $failures failed"
+[ "$failures" = 0 ]

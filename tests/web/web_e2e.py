@@ -1,0 +1,335 @@
+#!/usr/bin/python3
+"""A page of the web build as a user meets it: loaded from a local server into headless Chromium at a
+device pixel ratio, driven with keys and the mouse through the DevTools protocol, looked at through
+screenshots, its status block read back with the desktop test's bitmap-font reader, and ended with
+Escape. Any console error, uncaught exception or failed load fails it.
+
+    web_e2e.py SITE PAGE --reader STATUS_READER [--ratio R] [--started LINE] [--shot PNG]
+
+The sandbox scenario follows the desktop end-to-end test step by step; LINE is the console line that
+says the program has set up. The repulsion scenario loads the example, sees its bodies and stops it.
+--shot keeps a screenshot of the page with bodies in it.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+
+WALL = (120, 0, 120)
+BLACK = (0, 0, 0)
+GREEN = (0, 255, 0)
+RED = (0xBF, 0x25, 0x45)
+BALL = (0xF5, 0xA6, 0x23)  # the repulsion example's balls
+WIDTH, HEIGHT = 1280, 720  # the canvas, CSS pixels
+STATUS_X, STATUS_BASELINE, STATUS_LINES = 20, 30, 6
+
+
+class Picture:
+    """A screenshot of the canvas, converted to a binary PPM, read at CSS pixels."""
+
+    def __init__(self, png, ratio):
+        self.ppm = png[:-4] + ".ppm"
+        subprocess.run(["convert", png, "-depth", "8", f"ppm:{self.ppm}"], check=True)
+        with open(self.ppm, "rb") as f:
+            magic, width, height, depth = f.readline(), *map(int, f.readline().split()), int(f.readline())
+            assert magic.strip() == b"P6" and depth == 255, f"{png}: not an 8-bit picture"
+            self.width, self.height, self.rgb = width, height, f.read()
+        self.ratio = ratio
+
+    def pixel(self, x, y):
+        """The colour at CSS pixel x, y: its top-left device pixel."""
+        at = 3 * (int(y * self.ratio) * self.width + int(x * self.ratio))
+        return tuple(self.rgb[at:at + 3])
+
+    def has_colour(self, colour, top=1, bottom=40, left=0, right=WIDTH - 1):
+        """Any pixel of this colour in the CSS pixels from left, top to right, bottom: by default
+        the rows under the top wall."""
+        wanted = bytes(colour)
+        r = self.ratio
+        for y in range(int(top * r), int((bottom + 1) * r)):
+            row = self.rgb[3 * (self.width * y + int(left * r)):3 * (self.width * y + int((right + 1) * r))]
+            at = row.find(wanted)
+            while at >= 0 and at % 3:
+                at = row.find(wanted, at + 1)
+            if at >= 0:
+                return True
+        return False
+
+    def at_css_pixels(self):
+        """The picture with one device pixel of each CSS pixel: what the reader reads at ratio 1."""
+        if self.ratio == 1:
+            return self.ppm
+        step, width, height = int(self.ratio), self.width // int(self.ratio), self.height // int(self.ratio)
+        out = bytearray(3 * width * height)
+        for y in range(height):
+            row = self.rgb[3 * self.width * y * step:3 * self.width * (y * step + 1)]
+            line = memoryview(out)[3 * width * y:3 * width * (y + 1)]
+            for c in range(3):
+                line[c::3] = row[c::3 * step][:width]
+        path = self.ppm[:-4] + "-css.ppm"
+        with open(path, "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (width, height) + out)
+        return path
+
+
+class Run:
+    def __init__(self, args, work):
+        self.args, self.work = args, work
+        self.server = subprocess.Popen(
+            [sys.executable, os.path.join(args.scripts, "web-serve.py"), args.site],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
+        self.url = self.server.stdout.readline().strip()
+        if not self.url:
+            raise AssertionError(f"the server did not start: {self.server.stderr.read()}")
+        self.browser = devtools.Browser()
+        self.page = self.browser.new_page(WIDTH, HEIGHT, args.ratio)
+        self.shots = 0
+        self.last_shot = None
+
+    def close(self):
+        self.browser.close()
+        self.server.terminate()
+        self.server.wait()
+
+    def shot(self, clip=(WIDTH, HEIGHT)):
+        """A picture of the canvas, or of the top-left corner of the view of the size clip."""
+        self.shots += 1
+        self.last_shot = os.path.join(self.work, f"shot{self.shots}.png")
+        self.page.screenshot(self.last_shot, clip=dict(x=0, y=0, width=clip[0], height=clip[1]))
+        return Picture(self.last_shot, self.args.ratio)
+
+    def status(self):
+        picture = self.shot()
+        out = subprocess.run([self.args.reader, picture.at_css_pixels(), str(STATUS_X), str(STATUS_BASELINE),
+                              str(STATUS_LINES)], capture_output=True, text=True, check=True).stdout
+        return out.splitlines()
+
+    def wait_status(self, line):
+        self.page.wait_for(f'"{line}" in the status', lambda: line in self.status())
+
+    def wait_console(self, line):
+        # The page's messages come in with the answers to calls, so each look makes one.
+        self.page.wait_for(f'the console line "{line}"', lambda: self.page.evaluate("true") and line in self.page.console)
+
+    def page_state(self):
+        """The page's state and status line; "loading" also before its script has run."""
+        return self.page.evaluate("window.sandboxPage ? [sandboxPage.state, document.getElementById('status')"
+                                  ".textContent] : ['loading', '']")
+
+    def load(self, folder):
+        self.page.navigate(f"{self.url}{folder}/")
+        self.page.wait_for("the first frame", lambda: self.page_state()[0] != "loading", timeout=60)
+        state, text = self.page_state()
+        assert state == "running", f"the page is {state}: {text!r}"
+        assert text == "", f"status line while running: {text!r}"
+        ratio, width, height = self.page.evaluate("[devicePixelRatio, canvas.width, canvas.height]")
+        r = self.args.ratio
+        assert ratio == r, f"device pixel ratio {ratio}, not {r}"
+        assert (width, height) == (WIDTH * r, HEIGHT * r), \
+            f"the canvas's backing store is {width}x{height}, not {WIDTH * r:g}x{HEIGHT * r:g}"
+
+    def stop(self):
+        self.page.key("Escape")
+        self.page.wait_for("the page to say it stopped", lambda: self.page_state() == ["stopped", "stopped"])
+
+    def walls_at(self, picture, places):
+        for x, y, colour, what in places:
+            assert picture.pixel(x, y) == colour, f"{what} is {picture.pixel(x, y)}, not {colour}"
+
+    def fullscreen(self, on, when=""):
+        """Waits for the canvas to be in full screen, or out of it, on ten looks in a row three frames
+        apart: the browser switches some time after it is asked, so one look could catch a switch
+        that is still to come."""
+        page = self.page
+        check = f"document.fullscreenElement {'===' if on else '!=='} canvas"
+        seen = 0
+
+        def settled():
+            nonlocal seen
+            page.frames(3)
+            seen = seen + 1 if page.evaluate(check) else 0
+            return seen == 10
+        page.wait_for(("full screen" if on else "the end of full screen") + when, settled)
+
+    def sandbox(self):
+        """What the desktop end-to-end test does, in the browser."""
+        page = self.page
+        self.load(self.args.page)
+        if self.args.started:
+            self.wait_console(self.args.started)
+
+        # A black canvas with the walls along its top and left edges; the right and bottom ones lie
+        # just outside it, as in the desktop's window.
+        page.wait_for("the first frame with walls", lambda: self.shot().pixel(0, 0) == WALL)
+        self.walls_at(self.shot(), [(0, 0, WALL, "top-left corner"), (640, 0, WALL, "top edge"),
+                                    (0, 360, WALL, "left edge"), (640, 360, BLACK, "middle"),
+                                    (1279, 360, BLACK, "the canvas's right column"),
+                                    (640, 719, BLACK, "its bottom row")])
+        self.wait_status("Total Bodies: 1")
+
+        # A circle and a box at the mouse, each at a place of its own; upper case does nothing.
+        # Alone, each rises straight up to the top wall above where it was made.
+        page.mouse("moved", 400, 400)
+        page.key("c")
+        page.key("C")
+        page.mouse("moved", 880, 400)
+        page.key("b")
+        page.key("B")
+        self.wait_status("Total Bodies: 3")
+        page.wait_for("a green body against the top wall above x 400 and a red one above x 880",
+                      lambda: (lambda p: p.has_colour(GREEN, left=390, right=410) and
+                               p.has_colour(RED, left=870, right=890))(self.shot()))
+        # Four circles and two boxes more, at one place: five circles and three boxes in all.
+        page.mouse("moved", 640, 400)
+        for key in "ccccbb":
+            page.key(key)
+        self.wait_status("Total Bodies: 9")
+        assert "Total Joints: 0" in self.status(), f"joints after spawning: {self.status()}"
+        # They rise to the top wall, before the press below, whose big circle could hold one down.
+        page.wait_for("green and red bodies against the top wall",
+                      lambda: (lambda p: p.has_colour(GREEN) and p.has_colour(RED))(self.shot()))
+
+        # A held press makes a big circle and grabs it: the walls, 9 shapes and the grab anchor.
+        page.mouse("moved", 640, 400)
+        page.mouse("pressed", 640, 400)
+        self.wait_status("Total Bodies: 11")
+        assert "Total Joints: 1" in self.status(), f"no joint while held: {self.status()}"
+        # The held circle follows the cursor, lands where it is at either pixel ratio, and hangs
+        # there while the button is down.
+        for x in (680, 720, 760, 800, 840, 880, 900):
+            page.mouse("moved", x, 450, held=True)
+            page.frames(3)
+        page.wait_for("the held circle under the cursor", lambda: self.shot().pixel(900, 450) == GREEN)
+        if self.args.shot:
+            shutil.copy(self.last_shot, self.args.shot)
+        page.frames(30)
+        assert self.shot().pixel(900, 450) == GREEN, "the held circle left the cursor"
+        # Let go, it flies off: up, with the pile, and away from the cursor, which stays.
+        page.mouse("released", 900, 450)
+        self.wait_status("Total Joints: 0")
+        page.wait_for("the released circle to move on", lambda: self.shot().pixel(900, 450) == BLACK)
+        fps = self.status()[-1]
+        assert re.fullmatch(r"FPS: [0-9]+\.[0-9]", fps), f"frame rate line: {fps!r}"
+
+        # t goes to the browser's full screen. On a screen larger than the canvas it fills the
+        # screen, at the device pixel ratio, and the walls keep the size they were made at.
+        r = self.args.ratio
+        page.key("t")
+        self.fullscreen(True)
+        page.view(1600, 900, r)
+        page.wait_for("a canvas the screen's size", lambda: page.evaluate("[canvas.width, canvas.height]")
+                      == [1600 * r, 900 * r])
+        page.frames(2)
+        self.walls_at(self.shot(clip=(1600, 900)), [
+            (0, 0, WALL, "top-left corner in full screen"), (1280, 360, WALL, "the right wall in full screen"),
+            (640, 720, WALL, "the bottom wall in full screen"), (1440, 360, BLACK, "right of the walls"),
+            (640, 810, BLACK, "below the walls")])
+        # And back: t again, into the page's own place.
+        page.key("t")
+        self.fullscreen(False)
+        page.view(WIDTH, HEIGHT, r)
+        page.wait_for("the canvas's own size", lambda: page.evaluate("[canvas.width, canvas.height]")
+                      == [WIDTH * r, HEIGHT * r])
+
+        # A browser may refuse (a page in a frame that may not, a request it does not take for the
+        # user's): the program says so and goes on, and the next t asks again.
+        refused = "[warning] ofAppWebWindow: the browser refused to go to full screen"
+        page.evaluate("window.realRequest = Element.prototype.requestFullscreen; Element.prototype.requestFullscreen"
+                      " = () => Promise.reject(new TypeError('refused'))")
+        page.key("t")
+        self.wait_console(refused)
+        page.evaluate("Element.prototype.requestFullscreen = realRequest")
+        assert self.page_state() == ["running", ""], f"the page after a refusal: {self.page_state()}"
+        page.key("t")
+        self.fullscreen(True, " after a refusal")
+        page.key("t")
+        self.fullscreen(False, " after a refusal")
+
+        # However fast t comes, the canvas ends as the number of presses says: full screen after
+        # an odd number, where it was after an even one. Each case is a number of presses and the
+        # frames between them.
+        for presses, gap in [(2, 0), (3, 1), (30, 0), (31, 2)]:
+            for _ in range(presses):
+                page.key("t")
+                if gap:
+                    page.frames(gap)
+            when = f" after {presses} presses {gap} frames apart"
+            if presses % 2:
+                self.fullscreen(True, when)
+                page.key("t")
+            self.fullscreen(False, when)
+
+        # In full screen, Escape is the browser's: it leaves full screen, and the program goes on.
+        page.key("t")
+        self.fullscreen(True)
+        page.key("Escape")
+        self.fullscreen(False)
+        assert self.page_state() == ["running", ""], f"the page after leaving full screen: {self.page_state()}"
+        # Then Escape ends it, even with a body held.
+        page.mouse("pressed", 640, 400)
+        self.wait_status("Total Joints: 1")
+        self.stop()
+
+    def repulsion(self):
+        """The example loads, moves (its balls fall onto the pegs and the floor) and stops."""
+        self.load(self.args.page)
+        page = self.page
+        page.wait_for("the example's bodies", lambda: self.shot().has_colour(BALL, bottom=HEIGHT - 2))
+        page.frames(60)
+        if self.args.shot:
+            self.shot()
+            shutil.copy(self.last_shot, self.args.shot)
+        self.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("site")
+    parser.add_argument("page")
+    parser.add_argument("--reader", required=True)
+    parser.add_argument("--scenario", choices=("sandbox", "repulsion"), default="sandbox")
+    parser.add_argument("--ratio", type=float, default=1)
+    parser.add_argument("--started")
+    parser.add_argument("--shot")
+    parser.add_argument("--scripts", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                          "..", "..", "scripts"))
+    args = parser.parse_args()
+    if args.ratio == int(args.ratio):
+        args.ratio = int(args.ratio)
+    name = f"{args.page} at ratio {args.ratio:g}"
+    work = tempfile.mkdtemp(prefix="sandbox-web-e2e.")
+    run = None
+    try:
+        run = Run(args, work)
+        getattr(run, args.scenario)()
+        run.page.take_events()
+        assert not run.page.errors, "errors on the page:\n  " + "\n  ".join(run.page.errors)
+    except (AssertionError, RuntimeError) as failure:
+        print(f"web-e2e: FAIL: {name}: {failure}", file=sys.stderr)
+        if run:
+            run.page.take_events()
+            print("--- console:\n" + "\n".join(run.page.console), file=sys.stderr)
+            if run.page.errors:
+                print("--- errors:\n" + "\n".join(run.page.errors), file=sys.stderr)
+            if run.last_shot:
+                kept = os.path.abspath(f"web-e2e-failure-{args.page}-{args.ratio:g}.png")
+                shutil.copy(run.last_shot, kept)
+                print(f"--- last screenshot: {kept}", file=sys.stderr)
+        print("web-e2e: 0 passed, 1 failed")
+        return 1
+    finally:
+        if run:
+            run.close()
+        shutil.rmtree(work, ignore_errors=True)
+    print(f"web-e2e: {name}: 1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -100,8 +100,8 @@ struct CrowdCase {
 const CrowdCase kCases[] = {
     {"hold-c", 40, [] { return std::vector<Script>{hold('c', 60)}; }},
     {"hold-b", 50, [] { return std::vector<Script>{hold('b', 60)}; }},
-    {"hold-c-long", 120, [] { return std::vector<Script>{hold('c', 150)}; }},
-    {"hold-b-long", 150, [] { return std::vector<Script>{hold('b', 150)}; }},
+    {"hold-c-long", 50, [] { return std::vector<Script>{hold('c', 150)}; }},
+    {"hold-b-long", 240, [] { return std::vector<Script>{hold('b', 150)}; }},
     {"fill", 45, [] { return std::vector<Script>{fill()}; }},
     {"click-fill", 90,
      [] {

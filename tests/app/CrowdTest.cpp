@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,7 @@ struct Hold {
     int key;
     float y;
 };
+void PrintTo(const Hold& hold, std::ostream* os) { *os << char(hold.key) << " held at (640, " << hold.y << ")"; }
 
 class CrowdHold : public ::testing::TestWithParam<Hold> {};
 

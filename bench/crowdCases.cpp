@@ -23,11 +23,18 @@ constexpr int kFps = 60; // the world's steps per simulated second
 // The input of one frame, given the frame's number within its phase; false once the phase is over.
 using Script = std::function<bool(int frame)>;
 
-Script hold(int key) {
-    return [key](int frame) {
-        if (frame >= 60 * kFps) return false;
+// Every key press and mouse press the scripts send asks for one shape.
+int spawnRequests = 0;
+void spawnKey(int key) {
+    ++spawnRequests;
+    ofNotifyKeyPressed(key);
+}
+
+Script hold(int key, int seconds) {
+    return [key, seconds](int frame) {
+        if (frame >= seconds * kFps) return false;
         if (frame == 0) ofNotifyMouseMoved(640, 600);
-        if (frame % 2 == 0) ofNotifyKeyPressed(key); // 30 repeats a second
+        if (frame % 2 == 0) spawnKey(key); // 30 repeats a second
         return true;
     };
 }
@@ -39,7 +46,7 @@ Script fill() {
         if (frame >= spraying + settle) return false;
         for (int k = 0; k < perFrame && frame < spraying; ++k) {
             ofNotifyMouseMoved(ofRandom(0, 1280), ofRandom(0, 720));
-            ofNotifyKeyPressed((frame * perFrame + k) % 2 == 0 ? 'c' : 'b');
+            spawnKey((frame * perFrame + k) % 2 == 0 ? 'c' : 'b');
         }
         if (frame == spraying) {
             ofNotifyKeyReleased('c');
@@ -58,6 +65,7 @@ Script clicks() {
             x = ofRandom(0, 1280);
             y = ofRandom(0, 720);
             ofNotifyMouseMoved(x, y);
+            ++spawnRequests;
             ofNotifyMousePressed(x, y, 0);
         } else if (t <= dragFrames) {
             ofNotifyMouseDragged(x + 5 * t, y + 3 * t, 0);
@@ -90,8 +98,10 @@ struct CrowdCase {
     std::vector<Script> (*phases)(); // all played; only the last one is reported
 };
 const CrowdCase kCases[] = {
-    {"hold-c", 40, [] { return std::vector<Script>{hold('c')}; }},
-    {"hold-b", 50, [] { return std::vector<Script>{hold('b')}; }},
+    {"hold-c", 40, [] { return std::vector<Script>{hold('c', 60)}; }},
+    {"hold-b", 50, [] { return std::vector<Script>{hold('b', 60)}; }},
+    {"hold-c-long", 50, [] { return std::vector<Script>{hold('c', 150)}; }},
+    {"hold-b-long", 240, [] { return std::vector<Script>{hold('b', 150)}; }},
     {"fill", 45, [] { return std::vector<Script>{fill()}; }},
     {"click-fill", 90,
      [] {
@@ -132,6 +142,9 @@ int runCrowdCase(const std::string& name, bool visible) {
         loop.present();
         std::printf("frames %zu\n", times.size());
         std::printf("bodies %d\n", app->physics.getBodyCount());
+        const int made = int(app->circleShapes.size() + app->boxShapes.size());
+        std::printf("made %d\n", made);
+        std::printf("refused %d\n", spawnRequests - made);
         std::printf("coverage %.3f\n", coverage);
         std::sort(times.begin(), times.end());
         std::printf("frame_p50_ms %.3f\n", sortedRank(times, 0.5));

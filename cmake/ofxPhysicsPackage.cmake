@@ -42,6 +42,7 @@ install(FILES
   addons/ofxPhysics/src/ofxPhysicsCircle.h
   addons/ofxPhysics/src/ofxPhysicsLanding.h
   addons/ofxPhysics/src/ofxPhysicsRect.h
+  addons/ofxPhysics/src/ofxPhysicsRoom.h
   addons/ofxPhysics/src/ofxPhysicsScale.h
   addons/ofxPhysics/src/ofxPhysicsShape.h
   addons/ofxPhysics/src/ofxPhysicsWorld.h

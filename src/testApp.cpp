@@ -48,12 +48,12 @@ void testApp::draw() {
 void testApp::keyPressed(int key) {
     if (key == 'c') {
         const float r = ofRandom(4, 20);
-        addCircle(float(mouseX), float(mouseY), r, 3.0f, 0.53f, 0.1f);
+        addCircle(float(mouseX), float(mouseY), r, smallMaterial);
     }
     if (key == 'b') {
         const float w = ofRandom(4, 20);
         const float h = ofRandom(4, 20);
-        addBox(float(mouseX), float(mouseY), w, h);
+        addBox(float(mouseX), float(mouseY), w, h, smallMaterial);
     }
     if (key == 't') {
         ofToggleFullscreen();
@@ -67,35 +67,35 @@ void testApp::keyReleased(int key) {
 void testApp::mousePressed(int, int, int) {
     refusing = false; // each press is a spawn of its own
     const float r = ofRandom(20, 100);
-    addCircle(float(mouseX), float(mouseY), r, 0.1f, 0.9f, 0.9f);
+    addCircle(float(mouseX), float(mouseY), r, largeMaterial);
     // The world's grab listener comes next (ofxPhysicsWorld::grabListenerOrder) and holds what
     // now lies under the cursor: normally this circle.
 }
 
 void testApp::mouseReleased(int, int, int) { refusing = false; }
 
-void testApp::addCircle(float x, float y, float radius, float density, float bounce, float friction) {
+void testApp::addCircle(float x, float y, float radius, const Material& material) {
     const ofxPhysicsLanding landing = physics.landingForCircle(x, y, radius);
     if (!hasRoom(landing, "a circle", x, y)) return;
     circleShapes.push_back(std::make_shared<ofxPhysicsCircle>());
     ofxPhysicsCircle& circle = *circleShapes.back();
-    circle.setPhysics(density, bounce, friction);
+    circle.setPhysics(material.density, material.bounce, material.friction);
     circle.setup(physics.getWorld(), x, y, radius);
     nudge(circle, landing);
 }
 
-void testApp::addBox(float x, float y, float w, float h) {
+void testApp::addBox(float x, float y, float w, float h, const Material& material) {
     const ofxPhysicsLanding landing = physics.landingForBox(x, y, w, h);
     if (!hasRoom(landing, "a box", x, y)) return;
     boxShapes.push_back(std::make_shared<ofxPhysicsRect>());
     ofxPhysicsRect& box = *boxShapes.back();
-    box.setPhysics(3.0f, 0.53f, 0.1f);
+    box.setPhysics(material.density, material.bounce, material.friction);
     box.setup(physics.getWorld(), x, y, w, h);
     nudge(box, landing);
 }
 
 bool testApp::hasRoom(const ofxPhysicsLanding& landing, const char* what, float x, float y) {
-    if (landing.load <= crowdLimit) return true;
+    if (landing.bodies == 0 || (landing.filled <= fullShare && landing.reach <= fullReach)) return true;
     // Once for a held key or a press, not for every repeat.
     if (!refusing) {
         ofLog(OF_LOG_NOTICE,

@@ -16,12 +16,21 @@ class testApp : public ofBaseApp {
     static constexpr int circleColor = 0x00FF00;
     static constexpr int boxColor = 0xBF2545;
     static constexpr int statusColor = 0x444342;
-    // No new body where the bodies it would land in carry, added up, more than this many times
-    // their own weight (see ofxPhysicsLanding.h): a body holding up some thirty others, or a few
-    // holding up a dozen each. That is deep in a pile the walls hold fast, where a new body could
-    // not be pushed out and would only squeeze the pile harder. In free space, in a spray still in
-    // the air or on the surface of a pile there is always room.
-    static constexpr float crowdLimit = 60;
+    // What the shapes are made of: density in kg/m², bounce (restitution) and friction.
+    struct Material {
+        float density, bounce, friction;
+    };
+    static constexpr Material smallMaterial{3.0f, 0.53f, 0.1f}; // c and b
+    static constexpr Material largeMaterial{0.1f, 0.9f, 0.9f};  // a mouse press
+    // A new body made inside others is pushed out of them into the pile's free side. There is no
+    // room for one where the window is full (see ofxPhysicsLanding.h): where its bodies, the new
+    // one with them, would cover more than fullShare of the area inside the walls (a settled pile
+    // covers about seven eighths of the space it takes, so that is a window three quarters full),
+    // or where the pile there reaches more than fullReach of the way from the top wall to the
+    // bottom one. A body made there could not be pushed out and would only squeeze the pile
+    // harder. In free space there is always room, whatever the window holds.
+    static constexpr float fullShare = 0.65f;
+    static constexpr float fullReach = 0.85f;
     // m/s sideways for a body made inside others (see nudge).
     static constexpr float nudgeSpeed = 0.001f;
 
@@ -48,8 +57,8 @@ class testApp : public ofBaseApp {
   private:
     // A new shape at (x, y) pixels, appended to its list, given its material and then its body;
     // nothing at all when there is no room there.
-    void addCircle(float x, float y, float radius, float density, float bounce, float friction);
-    void addBox(float x, float y, float w, float h);
+    void addCircle(float x, float y, float radius, const Material& material);
+    void addBox(float x, float y, float w, float h, const Material& material);
     bool hasRoom(const ofxPhysicsLanding& landing, const char* what, float x, float y);
     void nudge(ofxPhysicsShape& shape, const ofxPhysicsLanding& landing);
 

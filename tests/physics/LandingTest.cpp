@@ -1,7 +1,9 @@
-// What a new body would land in: the bodies its outline overlaps and how hard they are pressed.
+// What a new body would land in: the bodies its outline overlaps, and how full the room is.
 #include "PhysicsTestSupport.h"
 
 namespace {
+
+constexpr float kRoomArea = 1280 * 720; // px²
 
 class Landing : public PhysicsTest {
   protected:
@@ -12,44 +14,15 @@ class Landing : public PhysicsTest {
     }
 };
 
-TEST_F(Landing, FreeSpaceHoldsNothing) {
-    for (const ofxPhysicsLanding& l :
-         {physics.landingForCircle(640, 360, 20), physics.landingForBox(640, 360, 20, 8)}) {
+TEST_F(Landing, InFreeSpaceOnlyTheNewOutlineFillsTheRoom) {
+    const ofxPhysicsLanding circle = physics.landingForCircle(640, 360, 30);
+    const ofxPhysicsLanding box = physics.landingForBox(640, 360, 40, 20);
+    for (const ofxPhysicsLanding& l : {circle, box}) {
         EXPECT_EQ(l.bodies, 0);
-        EXPECT_EQ(l.load, 0);
+        EXPECT_EQ(l.reach, 0);
     }
-}
-
-TEST_F(Landing, ABodyMadeSinceTheLastStepIsFreeAndAWallIsNoBody) {
-    ofxPhysicsCircle resting;
-    resting.setPhysics(3, 0, 0.1f);
-    resting.setup(physics.getWorld(), 640, 10, 10); // against the top wall, not stepped yet
-    const ofxPhysicsLanding l = physics.landingForCircle(640, 10, 10);
-    EXPECT_EQ(l.bodies, 1);
-    EXPECT_EQ(l.load, 0);
-}
-
-// A body resting on the wall carries its own weight; one at the bottom of a stack of ten carries
-// the nine below it as well (gravity pulls up, towards the top wall).
-TEST_F(Landing, ALoadIsTheWeightsABodyHoldsUp) {
-    std::vector<std::unique_ptr<ofxPhysicsRect>> stack;
-    for (int i = 0; i < 10; ++i) {
-        stack.push_back(std::make_unique<ofxPhysicsRect>());
-        stack.back()->setPhysics(3, 0, 0.5f);
-        stack.back()->setup(physics.getWorld(), 640, 10 + 20.5f * i, 40, 20);
-    }
-    step(240);
-    const ofVec2f top = stack.back()->getPosition(), bottom = stack.front()->getPosition();
-    const ofxPhysicsLanding end = physics.landingForCircle(top.x, top.y, 4);
-    const ofxPhysicsLanding wall = physics.landingForCircle(bottom.x, bottom.y, 4);
-    EXPECT_EQ(end.bodies, 1);
-    EXPECT_NEAR(end.load, 1, 0.1);
-    EXPECT_EQ(wall.bodies, 1);
-    EXPECT_NEAR(wall.load, 10 + 9, 1); // its own weight and the nine boxes' below, from both sides
-    // Across two boxes the loads add up.
-    const ofxPhysicsLanding both = physics.landingForBox(top.x, (top.y + stack[8]->getPosition().y) / 2, 8, 12);
-    EXPECT_EQ(both.bodies, 2);
-    EXPECT_NEAR(both.load, 1 + 3, 0.3);
+    EXPECT_NEAR(circle.filled, b2_pi * 30 * 30 / kRoomArea, 1e-6);
+    EXPECT_NEAR(box.filled, 40 * 20 / kRoomArea, 1e-6);
 }
 
 TEST_F(Landing, AGrazeOfAPixelIsNoOverlap) {
@@ -62,15 +35,33 @@ TEST_F(Landing, AGrazeOfAPixelIsNoOverlap) {
     EXPECT_EQ(physics.landingForBox(640, 360 - 20 - 4 + 2, 8, 8).bodies, 1);
 }
 
-TEST_F(Landing, WithoutGravityNothingIsPressed) {
-    physics.setGravity(0, 0);
-    ofxPhysicsCircle a, b;
-    a.setPhysics(3, 0, 0.1f);
-    b.setPhysics(3, 0, 0.1f);
-    a.setup(physics.getWorld(), 640, 360, 20);
-    b.setup(physics.getWorld(), 660, 360, 20);
-    step(1);
-    EXPECT_EQ(physics.landingForCircle(650, 360, 5).load, 0);
+// A column of boxes hanging from the top wall halfway down: a point in it lands in the box there,
+// in a pile that reaches half across the room, which the boxes fill by their share.
+TEST_F(Landing, InAPileTheOutlineMeetsItsBodiesAndThePileItsReach) {
+    std::vector<std::unique_ptr<ofxPhysicsRect>> column;
+    for (int i = 0; i < 18; ++i) {
+        column.push_back(std::make_unique<ofxPhysicsRect>());
+        column.back()->setPhysics(3, 0, 0.5f);
+        column.back()->setup(physics.getWorld(), 640, 10 + 20.0f * i, 200, 20);
+    }
+    step(120);
+    const ofxPhysicsLanding l = physics.landingForCircle(640, 190, 4);
+    EXPECT_EQ(l.bodies, 1);
+    EXPECT_NEAR(l.reach, 0.5, 6 / 720.0); // the free side within a few pixels
+    EXPECT_NEAR(l.filled, (18 * 200 * 20 + b2_pi * 4 * 4) / kRoomArea, 1e-4);
+}
+
+TEST_F(Landing, WithoutWallsNoRoomIsFull) {
+    ofxPhysicsWorld open;
+    open.init();
+    open.setGravity(0, -20);
+    ofxPhysicsCircle ball;
+    ball.setPhysics(3, 0, 0.1f);
+    ball.setup(open.getWorld(), 640, 360, 20);
+    const ofxPhysicsLanding l = open.landingForCircle(640, 360, 10);
+    EXPECT_EQ(l.bodies, 1);
+    EXPECT_EQ(l.filled, 0);
+    EXPECT_EQ(l.reach, 0);
 }
 
 // Nothing to measure is no room question at all: no world, or an outline Box2D could not take.
@@ -80,11 +71,13 @@ TEST(LandingWithoutAnswer, NoWorldOrNoOutlineLandsInNothing) {
     EXPECT_EQ(none.landingForCircle(640, 360, 20).bodies, 0);
     ofxPhysicsWorld physics;
     physics.init();
+    physics.createBounds(0, 0, 1280, 720);
     for (const ofxPhysicsLanding& l :
          {physics.landingForCircle(kNaN, 0, 20), physics.landingForCircle(0, 0, -1), physics.landingForBox(0, 0, 0, 5),
           physics.landingForBox(0, kInf, 5, 5), physics.landingForBox(0, 0, 5, kNaN)}) {
         EXPECT_EQ(l.bodies, 0);
-        EXPECT_EQ(l.load, 0);
+        EXPECT_EQ(l.filled, 0);
+        EXPECT_EQ(l.reach, 0);
     }
 }
 

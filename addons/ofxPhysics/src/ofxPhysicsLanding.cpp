@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "ofxPhysicsRoom.h"
 #include "ofxPhysicsScale.h"
 
 const float ofxPhysicsLanding::graze = 1 / kPixelsPerMetre;
 
 namespace {
-// Newtons that a body's touching contacts pushed on it with in the last step.
-float contactForce(const b2Body& body, float stepSeconds) {
-    float impulse = 0;
-    for (const b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
-        if (!edge->contact->IsTouching()) continue;
-        const b2Manifold* manifold = edge->contact->GetManifold();
-        for (int i = 0; i < manifold->pointCount; ++i) impulse += manifold->points[i].normalImpulse;
-    }
-    return impulse / stepSeconds;
-}
-
 const b2CircleShape& asCircle(const b2Shape& s) { return static_cast<const b2CircleShape&>(s); }
 const b2PolygonShape& asPolygon(const b2Shape& s) { return static_cast<const b2PolygonShape&>(s); }
 
@@ -70,7 +60,7 @@ class Overlaps : public b2QueryCallback {
 } // namespace
 
 ofxPhysicsLanding ofxPhysicsLanding::find(b2World& world, const b2Shape& shape, const b2Vec2& centre,
-                                          float stepSeconds) {
+                                          const b2AABB* room) {
     const b2Transform place(centre, b2Rot(0));
     b2AABB box;
     shape.ComputeAABB(&box, place, 0);
@@ -79,11 +69,10 @@ ofxPhysicsLanding ofxPhysicsLanding::find(b2World& world, const b2Shape& shape, 
 
     ofxPhysicsLanding landing;
     landing.bodies = int(overlaps.bodies.size());
-    const float gravity = world.GetGravity().Length();
-    for (const b2Body* body : overlaps.bodies) {
-        const float weight = body->GetMass() * gravity;
-        // Without weight no pile holds a body down; it counts as free.
-        if (weight > 0) landing.load += contactForce(*body, stepSeconds) / weight;
+    if (room) {
+        landing.filled =
+            ofxPhysicsRoom::filled(world, *room) + ofxPhysicsRoom::area(shape) / ofxPhysicsRoom::area(*room);
+        landing.reach = ofxPhysicsRoom::reach(world, *room, centre);
     }
     return landing;
 }

@@ -230,14 +230,16 @@ ofxPhysicsLanding ofxPhysicsWorld::landingForCircle(float x, float y, float radi
     if (!world || !finite(x, y) || !positiveFinite(radius)) return {};
     b2CircleShape shape;
     shape.m_radius = radius / kPixelsPerMetre;
-    return ofxPhysicsLanding::find(*world, shape, b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre), 1 / fps);
+    return ofxPhysicsLanding::find(*world, shape, b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre),
+                                   groundBody ? &wallBox : nullptr);
 }
 
 ofxPhysicsLanding ofxPhysicsWorld::landingForBox(float x, float y, float w, float h) {
     if (!world || !finite(x, y) || !positiveFinite(w) || !positiveFinite(h)) return {};
     b2PolygonShape shape;
     shape.SetAsBox(w / 2 / kPixelsPerMetre, h / 2 / kPixelsPerMetre);
-    return ofxPhysicsLanding::find(*world, shape, b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre), 1 / fps);
+    return ofxPhysicsLanding::find(*world, shape, b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre),
+                                   groundBody ? &wallBox : nullptr);
 }
 
 void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {

@@ -16,10 +16,8 @@
 # sent to the suite's shared server could reach another test's window.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-if [ "${1:-}" = installed ] && [ -z "${SANDBOX_OWN_SERVER:-}" ]; then
-  SANDBOX_OWN_SERVER=1 exec bash "$here/../../scripts/with-display.sh" bash "$0" "$@"
-fi
+source "$(dirname "$0")/../e2e/x_session.sh"
+if [ "${1:-}" = installed ]; then own_server "$0" "$@"; fi
 
 route=$1
 tree=$2
@@ -30,12 +28,6 @@ shift 5
 
 mkdir -p "$parent"
 work=$(mktemp -d "$parent/consumer-$route.XXXXXX")
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "consumer: $*" >&2
@@ -80,11 +72,11 @@ run_fall() {
 run_sketch() {
   "$1" >"$work/sketch.out" 2>&1 &
   pid=$!
-  local wid="" drawn=""
+  local drawn=""
   for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || break
-    if [ -z "$wid" ]; then
-      wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
+    if [ -z "${wid:-}" ]; then
+      find_window || true
     elif import -window "$wid" -depth 8 "$work/shot.ppm" 2>/dev/null &&
       convert "$work/shot.ppm" -format %c histogram:info: | grep -qi '#00FF00'; then
       drawn=1
@@ -93,14 +85,8 @@ run_sketch() {
     sleep 0.1
   done
   [ -n "$drawn" ] || fail "no window with the green balls in it from $1: $(cat "$work/sketch.out")"
-  # The sketch may close its window on the press, and the release then finds no window to go to:
-  # it goes to the server, or the key would stay held there and repeat.
-  xdotool key --window "$wid" Escape 2>/dev/null || true
-  xdotool keyup Escape
-  local status=0
-  wait "$pid" || status=$?
-  pid=""
-  [ "$status" = 0 ] || fail "$1 exited with status $status after Escape: $(cat "$work/sketch.out")"
+  quit_with_escape 3
+  wid=""
 }
 
 case $route in

@@ -5,21 +5,11 @@
 # It sends real input, so it runs on a private X server of its own (see sandbox_e2e.sh).
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${SANDBOX_OWN_SERVER:-}" ]; then
-  SANDBOX_OWN_SERVER=1 exec bash "$here/../../scripts/with-display.sh" bash "$0" "$@"
-fi
+source "$(dirname "$0")/x_session.sh"
+own_server "$0" "$@"
 
 sandbox=$1
 work=$(mktemp -d)
-pid=""
-wm=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "process edges: FAIL ($case): $*" >&2
@@ -34,17 +24,6 @@ fail() {
   exit 1
 }
 
-# Polls a condition while the program gets on with its frames; gives up after about 30 s.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 300); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-
-find_window() { wid=$(xdotool search --onlyvisible --pid "$pid" --name '^sandbox$' 2>/dev/null | head -n 1) && [ -n "$wid" ]; }
 # The top-left corner, where two walls meet, is purple once a frame is up.
 first_frame() {
   import -window "$wid" -depth 8 "$work/shot.ppm" 2>/dev/null &&
@@ -53,20 +32,6 @@ first_frame() {
 size() { xdotool getwindowgeometry --shell "$wid" | sed -n 's/^\(WIDTH\|HEIGHT\)=//p' | paste -sd x; }
 # Sides no larger than any context draws (16384 for llvmpipe) and no smaller than the window was.
 bounded() { local w h; IFS=x read -r w h <<<"$(size)"; [ "$w" -ge 1280 ] && [ "$w" -le 16384 ] && [ "$h" -ge 720 ] && [ "$h" -le 16384 ]; }
-# The program may close its window on the press, and xdotool then fails to send the release to it,
-# which is no failure; but the key would stay held in the server and its repeats would end the next
-# program at once, so it is released again, to no window in particular.
-escape_ends_it() {
-  xdotool key --window "$wid" Escape 2>/dev/null || true
-  xdotool keyup Escape
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after Escape"
-  local code=0
-  wait "$pid" || code=$?
-  pid=""
-  [ "$code" = 0 ] || fail "exit status $code after Escape"
-}
-
 # Each case: a name, and how the program's standard streams are set up (closed ones with &-).
 start() {
   case=$1
@@ -80,7 +45,7 @@ start() {
     none) "$sandbox" >"$work/out" 2>"$work/err" & ;;
   esac
   pid=$!
-  wait_for "the window" find_window
+  wait_for "the window" find_window '^sandbox$'
   wait_for "the first frame" first_frame
 }
 
@@ -88,11 +53,11 @@ start() {
 # line would go into it: the program then hung for good.
 for streams in stdout stdin stderr all; do
   start "closed $streams" "$streams"
-  escape_ends_it
+  quit_with_escape 3
 done
 start "closed stdin, the log" stdin
 grep -qxF "[notice ] ofxPhysicsWorld:: - world created -" "$work/out" || fail "no world-created notice"
-escape_ends_it
+quit_with_escape 3
 
 # Another client resizes the window to X's largest: it comes back to what the context draws and
 # goes on drawing. Without a window manager nothing else stops such a resize.
@@ -102,7 +67,7 @@ wait_for "the window back within bounds" bounded
 grep -q "^\[warning\] ofAppGLFWWindow: resized to 32767x32767, more than this context can draw, back to " "$work/out" ||
   fail "no warning of the resize"
 wait_for "a frame after the resize" first_frame
-escape_ends_it
+quit_with_escape 3
 
 # A window manager keeps to the window's size limits itself.
 if [ "${VISIBLE:-0}" != 1 ]; then
@@ -115,5 +80,5 @@ start "resized beyond the context under a window manager" none
 xdotool windowsize "$wid" 32767 32767
 wait_for "the window within bounds" bounded
 wait_for "a frame after the resize" first_frame
-escape_ends_it
+quit_with_escape 3
 echo "process edges: passed"

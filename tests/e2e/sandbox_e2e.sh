@@ -10,22 +10,12 @@
 # input xdotool sends names the program's window.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${SANDBOX_OWN_SERVER:-}" ]; then
-  SANDBOX_OWN_SERVER=1 exec bash "$here/../../scripts/with-display.sh" bash "$0" "$@"
-fi
+source "$(dirname "$0")/x_session.sh"
+own_server "$0" "$@"
 
 sandbox=$1
 reader=$2
 work=$(mktemp -d)
-pid=""
-wm=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "e2e: FAIL: $*" >&2
@@ -45,16 +35,6 @@ fail() {
   exit 1
 }
 
-# Polls a condition while the program gets on with its frames; gives up after about 30 s.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 300); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-
 shot() { import -window "$wid" -depth 8 "$work/shot.ppm"; }
 pixel() { convert "$work/shot.ppm" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
 status() { shot && "$reader" "$work/shot.ppm" 20 30 6; }
@@ -66,29 +46,7 @@ colour_near_top() { # any pixel of this colour in the 40 rows under the top wall
 start_sandbox() {
   "$sandbox" >"$work/out" 2>"$work/err" &
   pid=$!
-  wait_for "the window" find_window
-}
-find_window() { wid=$(xdotool search --onlyvisible --pid "$pid" --name '^sandbox$' 2>/dev/null | head -n 1) && [ -n "$wid" ]; }
-
-# Presses Escape, up to $1 times, until the program has gone; it must then exit 0.
-quit_sandbox() {
-  local tries=$1
-  for _ in $(seq "$tries"); do
-    # xdotool types into a focused window through the server, which holds the key down until it
-    # is released. The program closes its window on the press, and xdotool then fails to send the
-    # release to the window that is gone: Escape stays held, and the server's autorepeat quits the
-    # next program the moment its window has the focus. So the release goes to the server alone,
-    # once the program has had its time to go.
-    xdotool keydown --window "$wid" Escape
-    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    xdotool keyup Escape
-    kill -0 "$pid" 2>/dev/null || break
-  done
-  kill -0 "$pid" 2>/dev/null && fail "still running after Escape"
-  local code=0
-  wait "$pid" || code=$?
-  pid=""
-  [ "$code" = 0 ] || fail "exit status $code after Escape"
+  wait_for "the window" find_window '^sandbox$'
 }
 
 geometry() {
@@ -160,7 +118,7 @@ wait_for "the release" status_has "Total Joints: 0"
 status | grep -qE '^FPS: [0-9]+\.[0-9]$' || fail "frame rate line: $(status | tail -n 1)"
 
 round_trip "$(geometry)" "no window manager"
-quit_sandbox 1
+quit_with_escape 1
 
 # Full screen under a window manager, which applies each switch some time after it is asked for:
 # however fast `t` comes, the window ends where it was, at 1280 x 720. Each case is a number of
@@ -194,5 +152,5 @@ for case in "${fullscreen_cases[@]}"; do
 done
 # After the switches, openbox now and then keeps the next key press from the window (another
 # client listening on the window sees only its release), so Escape may take a second press here.
-quit_sandbox 3
+quit_with_escape 3
 echo "e2e: 1 passed, 0 failed"

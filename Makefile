@@ -68,12 +68,15 @@ test-asan:
 	  $(CTEST) --test-dir $(ASAN_BUILD) --output-on-failure -j $(jobs)
 
 # Piles of 500 to 4000 bodies, then the crowded cases, then the web line (see bench-web);
-# bench-crowd only the crowded cases.
-bench: bench-build bench-web-build
+# bench-crowd only the crowded cases. What a benchmark needs is installed and built first, with
+# its output on stderr beside the progress, so that `make bench > bench.txt` keeps only the report.
+bench:
+	@$(MAKE) bench-build bench-web-build >&2
 	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --log $(BUILD)/bench/sandbox_bench.log $(if $(filter 1,$(VISIBLE)),--visible)
 	@$(WEB_BENCH) --log $(BUILD)/bench/sandbox_bench.log
 
-bench-crowd: bench-build
+bench-crowd:
+	@$(MAKE) bench-build >&2
 	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --crowd --log $(BUILD)/bench/sandbox_bench.log $(if $(filter 1,$(VISIBLE)),--visible)
 
 bench-build:
@@ -136,7 +139,8 @@ test-web: web
 # $(WEB_BUILD)/web_bench.log. make bench ends with it.
 WEB_BENCH = $(ON_DISPLAY) /usr/bin/python3 bench/web/web_bench.py $(BUILD)/bench/pile_step $(WEB_BUILD)/bench-site \
   $(WEB_BUILD)/site
-bench-web: bench-web-build
+bench-web:
+	@$(MAKE) bench-web-build >&2
 	@$(WEB_BENCH) --log $(WEB_BUILD)/web_bench.log
 
 bench-web-build: web

@@ -95,7 +95,8 @@ void testApp::addBox(float x, float y, float w, float h, const Material& materia
 }
 
 bool testApp::hasRoom(const ofxPhysicsLanding& landing, const char* what, float x, float y) {
-    if (landing.bodies == 0 || (landing.filled <= fullShare && landing.reach <= fullReach)) return true;
+    if (!refuseWhereFull || landing.bodies == 0) return true;
+    if (landing.filled <= fullShare && landing.reach <= fullReach) return true;
     // Once for a held key or a press, not for every repeat.
     if (!refusing) {
         ofLog(OF_LOG_NOTICE,

@@ -53,6 +53,9 @@ class testApp : public ofBaseApp {
     ofxPhysicsWorld physics;                                     // owns the world, the walls and grabbing
     std::vector<std::shared_ptr<ofxPhysicsCircle>> circleShapes; // oldest first; only grows
     std::vector<std::shared_ptr<ofxPhysicsRect>> boxShapes;      // oldest first; only grows
+    // Whether a spawn inside others is refused where the window is full (see fullShare). On but for
+    // what must make exactly the bodies it asks for, such as the benchmark's piles of N bodies.
+    bool refuseWhereFull = true;
 
   private:
     // A new shape at (x, y) pixels, appended to its list, given its material and then its body;

@@ -393,6 +393,11 @@ TEST_F(Crowd, SprayingTheWholeWindowFillsItAndThenRefusesWhatWouldNotFit) {
     EXPECT_EQ(sandbox.bodies(), bodies + 1); // the grab's anchor, nothing more
     ofNotifyMouseReleased(640, 12, 0);
     EXPECT_EQ(sandbox.app().physics.getJointCount(), 0);
+
+    // With the rule off, as the benchmark makes its piles, the same c makes its circle.
+    sandbox.app().refuseWhereFull = false;
+    ofNotifyKeyPressed('c');
+    EXPECT_EQ(sandbox.shapes(), before + 1);
 }
 
 } // namespace

@@ -13,6 +13,8 @@ struct ofMatrix4x4 {
 
     ofMatrix4x4 operator*(const ofMatrix4x4& o) const;
     ofVec3f transform(float x, float y, float z = 0) const;
+    // The sixteen numbers column after column, the order OpenGL and WebGL take a matrix in.
+    void getColumnMajor(float out[16]) const;
 
     bool operator==(const ofMatrix4x4& o) const;
 };

@@ -13,7 +13,6 @@ std::unique_ptr<ofAppBaseWindow>& windowSlot() {
     return window;
 }
 ofMainLoop* currentLoop = nullptr;
-
 } // namespace
 
 bool ofCreateWindow(const ofWindowSettings& settings) {

@@ -49,6 +49,12 @@ ofVec3f ofMatrix4x4::transform(float x, float y, float z) const {
             m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3]};
 }
 
+void ofMatrix4x4::getColumnMajor(float out[16]) const {
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) out[c * 4 + r] = m[r][c];
+    }
+}
+
 bool ofMatrix4x4::operator==(const ofMatrix4x4& o) const {
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {

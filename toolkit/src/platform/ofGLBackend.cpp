@@ -9,10 +9,6 @@
 #include "platform/ofGLProgram.h"
 #include "platform/ofPlatform.h"
 
-// The toolkit's copies of GL's values, which its headers keep so as not to include GL.
-static_assert(OF_GL_STATIC_DRAW == GL_STATIC_DRAW && OF_GL_DYNAMIC_DRAW == GL_DYNAMIC_DRAW, "buffer usages");
-static_assert(sizeof(ofIndexType) == sizeof(GLuint), "indices are drawn as GL_UNSIGNED_INT");
-
 namespace {
 GLenum glMode(ofPrimitive p) {
     switch (p) {
@@ -123,9 +119,7 @@ bool ofGLBackend::drawMesh(const ofMeshDraw& draw) {
     const ofGLMeshBuffers::Buffers& buffers = meshes.upload(draw.mesh);
     applyState(draw.state);
     GLfloat columnMajor[16];
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) columnMajor[c * 4 + r] = draw.matrix.m[r][c];
-    }
+    draw.matrix.getColumnMajor(columnMajor);
     glLoadIdentity();
     // Points and edges light the pixels they name, as in the batch (see submit).
     if (draw.mode != OF_MESH_FILL) glTranslatef(halfPixel, halfPixel, 0);

@@ -8,6 +8,11 @@
 #endif
 #include <vector>
 
+// The toolkit's copies of GL's values, which its headers keep so as not to include GL: a mesh's
+// usage goes to glBufferData as it is, and both backends draw its indices as GL_UNSIGNED_INT.
+static_assert(OF_GL_STATIC_DRAW == GL_STATIC_DRAW && OF_GL_DYNAMIC_DRAW == GL_DYNAMIC_DRAW, "buffer usages");
+static_assert(sizeof(ofIndexType) == sizeof(GLuint), "indices are drawn as GL_UNSIGNED_INT");
+
 const ofGLMeshBuffers::Buffers& ofGLMeshBuffers::upload(const ofMeshBuffer& mesh) {
     const auto [at, added] = meshes.try_emplace(mesh.id);
     Buffers& buffers = at->second;

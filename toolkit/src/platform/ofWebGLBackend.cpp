@@ -9,10 +9,6 @@
 #include "ofLog.h"
 #include "platform/ofPlatform.h"
 
-// The toolkit's copies of GL's values, which its headers keep so as not to include GL.
-static_assert(OF_GL_STATIC_DRAW == GL_STATIC_DRAW && OF_GL_DYNAMIC_DRAW == GL_DYNAMIC_DRAW, "buffer usages");
-static_assert(sizeof(ofIndexType) == sizeof(GLuint), "indices are drawn as GL_UNSIGNED_INT");
-
 namespace {
 // Positions in window pixels (a buffered mesh's own, through model), then a nudge for lines and
 // points; the colour; the circle frame, as on the desktop.
@@ -49,12 +45,6 @@ const std::vector<const char*> kAttributes = {"position", "vertexColor", "circle
 
 // A line or a point on whole coordinates lights the pixel it names: its middle is half a pixel on.
 constexpr float kPixelMiddle = 0.5f;
-
-void columnMajor(const ofMatrix4x4& m, GLfloat out[16]) {
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) out[c * 4 + r] = m.m[r][c];
-    }
-}
 } // namespace
 
 std::unique_ptr<ofRenderBackend> ofCreateContextBackend() { return std::make_unique<ofWebGLBackend>(); }
@@ -134,9 +124,9 @@ void ofWebGLBackend::useProgram(unsigned int name, const ofMatrix4x4& model, flo
     projection.m[0][3] = -1;
     projection.m[1][3] = 1;
     GLfloat matrix[16];
-    columnMajor(projection, matrix);
+    projection.getColumnMajor(matrix);
     glUniformMatrix4fv(u.projection, 1, GL_FALSE, matrix);
-    columnMajor(model, matrix);
+    model.getColumnMajor(matrix);
     glUniformMatrix4fv(u.model, 1, GL_FALSE, matrix);
     glUniform2f(u.nudge, nudge, nudge);
     glUniform1f(u.pointSize, windowWidth > 0 ? float(framebufferWidth) / float(windowWidth) : 1);

@@ -24,10 +24,14 @@ void onAnimationFrame() {
     emscripten_force_exit(0); // the page hears that the program has ended, and says so
 }
 
-// Where the canvas's top-left corner is on the page, in CSS pixels: mouse events outside it (a
-// drag that leaves the canvas, a release beside it) still need the canvas's coordinates.
-EM_JS(double, canvasLeft, (), { return document.querySelector('#canvas').getBoundingClientRect().left; });
-EM_JS(double, canvasTop, (), { return document.querySelector('#canvas').getBoundingClientRect().top; });
+// Where the canvas's top-left corner is on the page, in CSS pixels, into left and top: mouse events
+// outside it (a drag that leaves the canvas, a release beside it) still need the canvas's
+// coordinates. One look at the page's layout for both.
+EM_JS(void, canvasCorner, (double* left, double* top), {
+    const corner = document.querySelector('#canvas').getBoundingClientRect();
+    HEAPF64[left >> 3] = corner.left;
+    HEAPF64[top >> 3] = corner.top;
+});
 
 // The browser's full screen for the canvas, on or off. Going there needs the user's recent input
 // (a press of t), which the page still has just after such a press, and a page that may (one in a
@@ -224,8 +228,10 @@ void ofAppWebWindow::runFrames(const std::function<bool()>& frame) {
 }
 
 void ofAppWebWindow::placeCursor(const EmscriptenMouseEvent& event) {
-    cursorX = float(double(event.clientX) - canvasLeft());
-    cursorY = float(double(event.clientY) - canvasTop());
+    double left = 0, top = 0;
+    canvasCorner(&left, &top);
+    cursorX = float(double(event.clientX) - left);
+    cursorY = float(double(event.clientY) - top);
 }
 
 int ofAppWebWindow::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* data) {

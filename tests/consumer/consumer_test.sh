@@ -77,8 +77,7 @@ run_sketch() {
     kill -0 "$pid" 2>/dev/null || break
     if [ -z "${wid:-}" ]; then
       find_window || true
-    elif import -window "$wid" -depth 8 "$work/shot.ppm" 2>/dev/null &&
-      convert "$work/shot.ppm" -format %c histogram:info: | grep -qi '#00FF00'; then
+    elif shot && convert "$work/shot.ppm" -format %c histogram:info: | grep -qi '#00FF00'; then
       drawn=1
       break
     fi

@@ -13,22 +13,13 @@ work=$(mktemp -d)
 
 fail() {
   echo "process edges: FAIL ($case): $*" >&2
-  if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
-    local code=0
-    wait "$pid" || code=$?
-    echo "(the program has exited, status $code)" >&2
-  fi
+  say_how_it_ended
   for stream in out err; do
     if [ -s "$work/$stream" ]; then echo "--- $stream:" >&2; cat "$work/$stream" >&2; fi
   done
   exit 1
 }
 
-# The top-left corner, where two walls meet, is purple once a frame is up.
-first_frame() {
-  import -window "$wid" -depth 8 "$work/shot.ppm" 2>/dev/null &&
-    [ "$(convert "$work/shot.ppm" -format '%[fx:int(255*p{0,0}.r)],%[fx:int(255*p{0,0}.g)],%[fx:int(255*p{0,0}.b)]' info:)" = 120,0,120 ]
-}
 size() { xdotool getwindowgeometry --shell "$wid" | sed -n 's/^\(WIDTH\|HEIGHT\)=//p' | paste -sd x; }
 # Sides no larger than any context draws (16384 for llvmpipe) and no smaller than the window was.
 bounded() { local w h; IFS=x read -r w h <<<"$(size)"; [ "$w" -ge 1280 ] && [ "$w" -le 16384 ] && [ "$h" -ge 720 ] && [ "$h" -le 16384 ]; }

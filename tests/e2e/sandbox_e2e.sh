@@ -19,11 +19,7 @@ work=$(mktemp -d)
 
 fail() {
   echo "e2e: FAIL: $*" >&2
-  if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
-    local code=0
-    wait "$pid" || code=$?
-    echo "(the program has exited, status $code)" >&2
-  fi
+  say_how_it_ended
   if [ -n "$wm" ] && ! kill -0 "$wm" 2>/dev/null; then echo "(openbox has exited)" >&2; fi
   echo "--- stdout:" >&2; cat "$work/out" >&2 || true
   echo "--- stderr:" >&2; cat "$work/err" >&2 || true
@@ -35,8 +31,6 @@ fail() {
   exit 1
 }
 
-shot() { import -window "$wid" -depth 8 "$work/shot.ppm"; }
-pixel() { convert "$work/shot.ppm" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
 status() { shot && "$reader" "$work/shot.ppm" 20 30 6; }
 status_has() { status | grep -qx "$1"; }
 colour_near_top() { # any pixel of this colour in the 40 rows under the top wall
@@ -84,7 +78,6 @@ start_sandbox
 wait_for "the world-created notice" grep -qxF "[notice ] ofxPhysicsWorld:: - world created -" "$work/out"
 
 # A black window with the walls along its top and left edges, once the first frame is up.
-first_frame() { shot && [ "$(pixel 0 0)" = "120,0,120" ]; }
 wait_for "the first frame" first_frame
 [ "$(pixel 0 0)" = "120,0,120" ] || fail "top-left corner is $(pixel 0 0), not the wall's purple"
 [ "$(pixel 640 0)" = "120,0,120" ] || fail "top edge is $(pixel 640 0)"

@@ -39,6 +39,22 @@ find_window() {
   wid=$(xdotool search --onlyvisible --pid "$pid" ${1:+--name "$1"} 2>/dev/null | head -n 1) && [ -n "$wid" ]
 }
 
+# A picture of the program's window, in $work/shot.ppm; false while there is none to take.
+shot() { import -window "$wid" -depth 8 "$work/shot.ppm" 2>/dev/null; }
+# One pixel of the last picture, as "r,g,b".
+pixel() { convert "$work/shot.ppm" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+# The sandbox's first frame is up: the top-left corner, where two walls meet, is their purple.
+first_frame() { shot && [ "$(pixel 0 0)" = "120,0,120" ]; }
+
+# For a failure's message, on stderr: how the program ended, when it has.
+say_how_it_ended() {
+  if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+    local code=0
+    wait "$pid" || code=$?
+    echo "(the program has exited, status $code)" >&2
+  fi
+}
+
 # Presses Escape in the program's window, up to TRIES times, until the program has gone; it must
 # then have exited with status 0.
 #

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "AppDriver.h"
 #include "LogCapture.h"
@@ -97,7 +98,7 @@ TEST(WindowMisuseDeathTest, EachProgramIsRefusedOrBoundedWithAMessageAndNeverCra
 }
 
 // Steps frames until the window has the size asked for: X answers between frames.
-void waitForSize(AppDriver<ofBaseApp>& driver, int width, int height) {
+template <class App> void waitForSize(AppDriver<App>& driver, int width, int height) {
     for (int i = 0; i < 100 && (ofGetWidth() != width || ofGetHeight() != height); ++i) driver.frame();
     ASSERT_EQ(ofGetWidth(), width);
     ASSERT_EQ(ofGetHeight(), height);
@@ -139,6 +140,44 @@ TEST(WindowMisuse, SizesTheWindowCannotTakeAreRefusedOrBounded) {
     waitForSize(driver, width, height);
     EXPECT_EQ(window.getFramebufferWidth(), width);
     window.setSize(1280, 720);
+    waitForSize(driver, 1280, 720);
+}
+
+// Remembers the window's size as the last frame drew at it.
+class SizeRecorder : public ofBaseApp {
+  public:
+    void draw() override {
+        width = ofGetWidth();
+        height = ofGetHeight();
+    }
+    int width = 0, height = 0;
+};
+
+// Another client resizes the window beyond what the context draws, between two frames, before the
+// window has heard of it from its events: the next frame already draws within bounds (a driver
+// given that frame at that size crashes), and the warning comes once.
+TEST(WindowMisuse, AResizeByAnotherClientIsTakenBackBeforeTheNextFrameDraws) {
+    AppDriver<SizeRecorder> driver;
+    driver.frames(2);
+    ASSERT_EQ(driver.app->width, 1280);
+    LogCapture log;
+    const std::string resize = "xdotool search --all --pid " + std::to_string(getpid()) +
+                               " --name '^sandbox tests$' windowsize %@ 32767 32767";
+    // xdotool walks every window on the display and exits on one that another test's process closes
+    // meanwhile, so it may take another try.
+    int tries = 0;
+    while (std::system(resize.c_str()) != 0) ASSERT_LT(++tries, 20) << resize;
+    driver.frame();
+    EXPECT_GE(driver.app->width, 1280);
+    EXPECT_LT(driver.app->width, 32767);
+    EXPECT_LT(driver.app->height, 32767);
+    driver.frames(5);
+    EXPECT_EQ(log.count("[warning] ofAppGLFWWindow: resized to 32767x32767, more than this context can draw, back to "),
+              1)
+        << log.output();
+
+    // Within bounds, every size is the window's again.
+    testWindow().setSize(1280, 720);
     waitForSize(driver, 1280, 720);
 }
 

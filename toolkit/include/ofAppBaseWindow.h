@@ -26,6 +26,9 @@ class ofAppBaseWindow {
     virtual bool setup(const ofWindowSettings& settings) = 0;
     virtual void close() = 0;
 
+    // Called by the loop before each frame draws anything, with the context current: a platform
+    // whose drawable can change under the program keeps it to what the context draws here.
+    virtual void beginFrame() {}
     virtual void swapBuffers() = 0;
     virtual void pollEvents() = 0;
     virtual bool shouldClose() const = 0; // the user asked the window to close

@@ -17,6 +17,10 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
     bool setup(const ofWindowSettings& settings) override;
     void close() override;
 
+    // Takes back a size another client gave the window beyond what the context draws (without a
+    // window manager, any client can resize it): the driver would draw that frame at that size,
+    // and crash. Here, before the frame's first GL call, and not only when the resize's event comes.
+    void beginFrame() override;
     void swapBuffers() override;
     void pollEvents() override;
     bool shouldClose() const override;
@@ -36,6 +40,9 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
   private:
     void readLimits();      // the largest window the context can draw, once it is current
     void readRefreshRate(); // of the monitor the window is on, or the primary one
+    // Whether width x height window pixels are more than the context draws; if so, the window is
+    // brought back within that, with a warning once for each such size.
+    bool takeBackOversize(int width, int height);
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void onChar(GLFWwindow* w, unsigned int codepoint);
     static void onCursorPos(GLFWwindow* w, double x, double y);
@@ -46,7 +53,8 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
     static void onDrop(GLFWwindow* w, int count, const char** paths);
 
     GLFWwindow* window = nullptr;
-    int maxWidth = 0, maxHeight = 0; // window pixels whose framebuffer the context can still draw
+    int maxWidth = 0, maxHeight = 0;           // window pixels whose framebuffer the context can still draw
+    int oversizeWidth = 0, oversizeHeight = 0; // the last size taken back, until one within it comes
     bool verticalSync = false;
     double refreshRate = 60; // frames per second, as getRefreshRate gives it
     bool fullscreen = false;

@@ -30,6 +30,7 @@ void ofMainLoop::shutdown() {
 }
 
 void ofMainLoop::beginFrame() {
+    window.beginFrame();
     ofGetCurrentRenderer()->beginFrame(window.getWidth(), window.getHeight(), window.getFramebufferWidth(),
                                        window.getFramebufferHeight());
 }

@@ -176,6 +176,11 @@ void ofAppGLFWWindow::readRefreshRate() {
     refreshRate = mode && mode->refreshRate > 0 ? mode->refreshRate + 0.5 : 60;
 }
 
+void ofAppGLFWWindow::beginFrame() {
+    const Size now = windowSize(window);
+    takeBackOversize(now.width, now.height);
+}
+
 int ofAppGLFWWindow::getWidth() const { return windowSize(window).width; }
 int ofAppGLFWWindow::getHeight() const { return windowSize(window).height; }
 int ofAppGLFWWindow::getFramebufferWidth() const { return framebufferSize(window).width; }
@@ -297,18 +302,25 @@ void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
     }
 }
 
-void ofAppGLFWWindow::onWindowSize(GLFWwindow* w, int width, int height) {
-    ofAppGLFWWindow* self = owner(w);
-    // Without a window manager to keep to the size limits, any client can resize the window (xdotool
-    // can): a size beyond what the context draws is taken back as soon as the window hears of it,
-    // between frames, and the app hears only of the size the window is brought to.
-    if (!self->fullscreen && (width > self->maxWidth || height > self->maxHeight)) {
-        const int keptWidth = std::min(width, self->maxWidth), keptHeight = std::min(height, self->maxHeight);
+bool ofAppGLFWWindow::takeBackOversize(int width, int height) {
+    if (fullscreen || (width <= maxWidth && height <= maxHeight)) return false;
+    const int keptWidth = std::min(width, maxWidth), keptHeight = std::min(height, maxHeight);
+    // Taken back before its event came, the same size comes again with the event.
+    if (width != oversizeWidth || height != oversizeHeight) {
         ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: resized to %dx%d, more than this context can draw, back to %dx%d",
               width, height, keptWidth, keptHeight);
-        glfwSetWindowSize(w, keptWidth, keptHeight);
-        return;
+        oversizeWidth = width;
+        oversizeHeight = height;
     }
+    glfwSetWindowSize(window, keptWidth, keptHeight);
+    return true;
+}
+
+void ofAppGLFWWindow::onWindowSize(GLFWwindow* w, int width, int height) {
+    ofAppGLFWWindow* self = owner(w);
+    // The app hears only of the size the window is brought to.
+    if (self->takeBackOversize(width, height)) return;
+    self->oversizeWidth = self->oversizeHeight = 0;
     ofNotifyWindowResized(width, height);
 }
 

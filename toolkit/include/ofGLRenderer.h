@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ class ofGLRenderer {
     void flush();               // submits the batch
     void finish();              // flush, then waits for the card (benchmarks)
     ofFramePixels readPixels(); // flush, then reads the back buffer
+    // Called once, just before the next thing reaches the framebuffer (a clear, a batch, a
+    // buffered mesh, a read-back): where the frame loop swaps a picture it left for later, so that
+    // nothing lands on it. Null takes it back.
+    void beforeNextDraw(std::function<void()> hook) { nextDraw = std::move(hook); }
 
     // Style.
     void setBackgroundColor(const ofColor& c) { background = c; }
@@ -91,6 +96,7 @@ class ofGLRenderer {
   private:
     void prepare(ofPrimitive primitive);
     void submit();
+    void reachFramebuffer(); // runs the beforeNextDraw hook, if there is one
 
     ofStyle style;
     std::vector<ofStyle> styleStack;
@@ -107,7 +113,8 @@ class ofGLRenderer {
     ofRenderBackend* backend = &nullBackend;         // one of the two, or one a test handed in
     bool attached = false;                           // contextBackend has built its program
     ofShaderSources shaderSources;
-    int submitCount = 0; // draws that reached a context since start, for tests and benchmarks
+    int submitCount = 0;            // draws that reached a context since start, for tests and benchmarks
+    std::function<void()> nextDraw; // see beforeNextDraw
 };
 
 const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer();

@@ -73,6 +73,7 @@ void ofGLRenderer::setupScreen(int windowWidth, int windowHeight, int framebuffe
 
 void ofGLRenderer::clear() {
     batch.clear();
+    reachFramebuffer();
     backend->clear(background);
 }
 
@@ -89,6 +90,7 @@ void ofGLRenderer::finish() {
 
 ofFramePixels ofGLRenderer::readPixels() {
     flush();
+    reachFramebuffer();
     return backend->readPixels();
 }
 
@@ -199,6 +201,7 @@ void ofGLRenderer::drawMesh(const ofMeshBuffer& mesh, ofPolyRenderMode mode) {
     }
     flush(); // what was drawn before the mesh stays under it
     const ofMeshDraw draw{mesh, matrix, style.color, mode, {style.blending, style.lineWidth}};
+    reachFramebuffer();
     if (backend->drawMesh(draw)) ++submitCount;
 }
 
@@ -216,7 +219,15 @@ void ofGLRenderer::releaseMeshBuffers(uint64_t meshId) {
 }
 
 void ofGLRenderer::submit() {
+    reachFramebuffer();
     if (backend->submit(batch, batchState)) ++submitCount;
+}
+
+void ofGLRenderer::reachFramebuffer() {
+    if (!nextDraw) return;
+    const std::function<void()> hook = std::move(nextDraw);
+    nextDraw = nullptr;
+    hook();
 }
 
 const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer() {

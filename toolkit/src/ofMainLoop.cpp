@@ -14,7 +14,8 @@ double nowSeconds() {
 }
 } // namespace
 
-ofMainLoop::ofMainLoop(ofAppBaseWindow& w, std::shared_ptr<ofBaseApp> a) : window(w), app(std::move(a)) {
+ofMainLoop::ofMainLoop(ofAppBaseWindow& w, std::shared_ptr<ofBaseApp> a)
+    : window(w), app(std::move(a)), order(window.pacesFrames() ? ofFrameOrder::sequential : ofFrameOrder::overlapped) {
     ofAddAppListeners(*app);
     ofAddListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed, OF_EVENT_ORDER_LAST);
 }
@@ -23,6 +24,7 @@ ofMainLoop::~ofMainLoop() { shutdown(); }
 
 void ofMainLoop::shutdown() {
     if (!app) return;
+    ofGetCurrentRenderer()->beforeNextDraw(nullptr); // the hook must not outlive the loop
     ofRemoveListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed);
     ofRemoveAppListeners(*app);
     app->exit();
@@ -40,15 +42,36 @@ void ofMainLoop::setup() {
     app->setup();
 }
 
-void ofMainLoop::updateAndDraw() {
-    app->update();
+void ofMainLoop::update() { app->update(); }
+
+void ofMainLoop::draw() {
+    swapWaiting();
     beginFrame();
     app->draw();
     ofGetCurrentRenderer()->flush();
+    if (order == ofFrameOrder::overlapped) window.flushDrawing(); // made while the next update runs
+}
+
+void ofMainLoop::swapWaiting() {
+    if (!swapPending) return;
+    swapPending = false;
+    ofGetCurrentRenderer()->beforeNextDraw(nullptr);
+    window.swapBuffers();
+}
+
+void ofMainLoop::setFrameOrder(ofFrameOrder o) {
+    swapWaiting();
+    order = o;
 }
 
 void ofMainLoop::present() {
-    window.swapBuffers();
+    if (order == ofFrameOrder::overlapped) {
+        // An update that clears, reads back or draws at once (a buffered mesh) swaps it first.
+        swapPending = true;
+        ofGetCurrentRenderer()->beforeNextDraw([this] { swapWaiting(); });
+    } else {
+        window.swapBuffers();
+    }
     // Vertical sync asked for and a swap that does not wait (a virtual display, a driver that
     // ignores the swap interval) would run the world's fixed steps several times too fast. Where
     // the swap does wait, this wait comes to nothing. Before the input, so that what arrives

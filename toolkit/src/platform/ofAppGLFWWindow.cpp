@@ -128,6 +128,7 @@ void ofAppGLFWWindow::close() {
     glfwTerminate();
 }
 
+void ofAppGLFWWindow::flushDrawing() { glFlush(); }
 void ofAppGLFWWindow::swapBuffers() { glfwSwapBuffers(window); }
 void ofAppGLFWWindow::pollEvents() { glfwPollEvents(); }
 bool ofAppGLFWWindow::shouldClose() const { return glfwWindowShouldClose(window); }

@@ -11,8 +11,8 @@
 namespace {
 
 struct Played {
-    std::vector<uint64_t> digests;         // after every frame
-    std::vector<ofFramePixels> pictures;   // of the frames read back
+    std::vector<uint64_t> digests;       // after every frame
+    std::vector<ofFramePixels> pictures; // of the frames read back
 };
 
 // Shapes from the keys at spots all over the window, and a big circle made, held, dragged and

@@ -34,8 +34,8 @@ class ofMainLoop {
 
     void setup();
     void update(); // the app's update
-    // The last frame's picture swapped, if it still waits; then clear, the app's draw, the batch
-    // submitted, and, overlapped, handed to the device.
+    // Clear, the app's draw, the batch submitted, and, overlapped, handed to the device. The last
+    // frame's picture, if it still waits, is swapped when the first of it reaches the framebuffer.
     void draw();
     void updateAndDraw() {
         update();

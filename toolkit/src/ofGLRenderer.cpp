@@ -65,7 +65,7 @@ void ofGLRenderer::beginFrame(int windowWidth, int windowHeight, int framebuffer
 }
 
 void ofGLRenderer::setupScreen(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight) {
-    flush();
+    submitBatch(); // a waiting clear may wait on: the viewport does not bound it
     matrix = ofMatrix4x4();
     matrixStack.clear();
     backend->setViewport(windowWidth, windowHeight, framebufferWidth, framebufferHeight);
@@ -73,11 +73,19 @@ void ofGLRenderer::setupScreen(int windowWidth, int windowHeight, int framebuffe
 
 void ofGLRenderer::clear() {
     batch.clear();
-    reachFramebuffer();
+    if (nextDraw) {
+        waitingClear = background;
+        return;
+    }
     backend->clear(background);
 }
 
 void ofGLRenderer::flush() {
+    submitBatch();
+    if (waitingClear) reachFramebuffer();
+}
+
+void ofGLRenderer::submitBatch() {
     if (batch.empty()) return;
     submit();
     batch.clear();
@@ -224,10 +232,15 @@ void ofGLRenderer::submit() {
 }
 
 void ofGLRenderer::reachFramebuffer() {
-    if (!nextDraw) return;
-    const std::function<void()> hook = std::move(nextDraw);
-    nextDraw = nullptr;
-    hook();
+    if (nextDraw) {
+        const std::function<void()> hook = std::move(nextDraw);
+        nextDraw = nullptr;
+        hook();
+    }
+    if (waitingClear) {
+        backend->clear(*waitingClear);
+        waitingClear.reset();
+    }
 }
 
 const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer() {

@@ -45,10 +45,12 @@ void ofMainLoop::setup() {
 void ofMainLoop::update() { app->update(); }
 
 void ofMainLoop::draw() {
-    swapWaiting();
+    // A picture still waiting is swapped at the frame's first GL draw (see ofGLRenderer::clear):
+    // until then the app's draw only fills the batch, while the device finishes the picture.
     beginFrame();
     app->draw();
     ofGetCurrentRenderer()->flush();
+    swapWaiting(); // a frame that reached no framebuffer at all still ends it
     if (order == ofFrameOrder::overlapped) window.flushDrawing(); // made while the next update runs
 }
 
@@ -66,7 +68,7 @@ void ofMainLoop::setFrameOrder(ofFrameOrder o) {
 
 void ofMainLoop::present() {
     if (order == ofFrameOrder::overlapped) {
-        // An update that clears, reads back or draws at once (a buffered mesh) swaps it first.
+        // Whatever reaches the framebuffer first, in the next update or draw, swaps it first.
         swapPending = true;
         ofGetCurrentRenderer()->beforeNextDraw([this] { swapWaiting(); });
     } else {

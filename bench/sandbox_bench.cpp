@@ -61,7 +61,7 @@ struct Pile {
     int n;
     double seconds;
 };
-const Pile kPiles[] = {{500, 8}, {1000, 16}, {2000, 30}, {4000, 75}};
+const Pile kPiles[] = {{500, 10}, {1000, 20}, {2000, 40}, {4000, 95}};
 constexpr unsigned kSeed = 2024;
 constexpr int kWarmFrames = 10;      // before the baseline: the renderer's and driver's first allocations
 constexpr int kSettleSteps = 600;    // ten simulated seconds, update only: the pile forms and mostly sleeps
@@ -471,8 +471,13 @@ int runDigests(const std::string& self, bool visible, bool piles, bool crowd, co
         const std::string digest = r.value("digest"), oldDigest = o.value("digest");
         const bool equal = !digest.empty() && digest == oldDigest;
         differing += !equal;
-        std::printf("digest %s as_run=%s old_order=%s %s\n", plan[i].label.c_str(), digest.c_str(), oldDigest.c_str(),
-                    equal ? "equal" : "DIFFERENT");
+        // The slowest frames beside each other, though two children side by side slow each other down.
+        const std::string slowest =
+            r.value("frame_max_ms").empty()
+                ? ""
+                : " frame_max_ms as_run=" + r.value("frame_max_ms") + " old_order=" + o.value("frame_max_ms");
+        std::printf("digest %s as_run=%s old_order=%s %s%s\n", plan[i].label.c_str(), digest.c_str(), oldDigest.c_str(),
+                    equal ? "equal" : "DIFFERENT", slowest.c_str());
         std::fflush(stdout);
     }
     std::fclose(log);

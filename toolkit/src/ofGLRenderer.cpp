@@ -65,7 +65,9 @@ void ofGLRenderer::beginFrame(int windowWidth, int windowHeight, int framebuffer
 }
 
 void ofGLRenderer::setupScreen(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight) {
-    submitBatch(); // a waiting clear may wait on: the viewport does not bound it
+    // What was drawn goes under the old viewport; a waiting clear may wait on, as it fills the
+    // framebuffer whatever the viewport.
+    submitBatch();
     matrix = ofMatrix4x4();
     matrixStack.clear();
     backend->setViewport(windowWidth, windowHeight, framebufferWidth, framebufferHeight);

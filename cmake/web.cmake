@@ -31,12 +31,15 @@ target_include_directories(libtess SYSTEM PUBLIC ${gluSource}/include PRIVATE ${
 set(SANDBOX_INSTALL OFF CACHE BOOL "" FORCE)
 
 set(webPage ${PROJECT_SOURCE_DIR}/web/page.html)
+set(webWorker ${PROJECT_SOURCE_DIR}/web/sw.js)
+set(webApp ${PROJECT_SOURCE_DIR}/scripts/web-app.py)
 set(webSite ${CMAKE_BINARY_DIR}/site)
 configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${webSite}/index.html COPYONLY)
 
 # Makes a program a page, FOLDER/index.html, our page (web/page.html) beside the program's
-# index.js and index.wasm. WebGL 1 only, and no legacy GL emulation; the memory grows with the
-# pile; the runtime exits, so the page can say that the program has stopped.
+# index.js and index.wasm, with the icons, manifest and service worker that make it an app that
+# opens offline. WebGL 1 only, and no legacy GL emulation; the memory grows with the pile; the
+# runtime exits, so the page can say that the program has stopped.
 function(sandbox_web_page target folder)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index RUNTIME_OUTPUT_DIRECTORY ${folder})
   target_link_options(${target} PRIVATE
@@ -49,4 +52,8 @@ function(sandbox_web_page target folder)
                      DEPENDS ${webPage} VERBATIM)
   add_custom_target(${target}_page DEPENDS ${folder}/index.html)
   add_dependencies(${target} ${target}_page)
+  # After every build of the program, since its service worker is named by what it built.
+  get_filename_component(name ${folder} NAME)
+  add_custom_target(${target}_app ALL COMMAND python3 ${webApp} ${folder} ${name} ${webWorker} VERBATIM)
+  add_dependencies(${target}_app ${target})
 endfunction()

@@ -88,14 +88,25 @@ class Run:
         if not self.url:
             raise AssertionError(f"the server did not start: {self.server.stderr.read()}")
         self.browser = devtools.Browser()
-        self.page = self.browser.new_page(WIDTH, HEIGHT, args.ratio)
+        if args.device:
+            self.device = DEVICES[args.device]
+            args.ratio = self.device.ratio
+            self.page = self.browser.new_page(self.device.width, self.device.height, args.ratio)
+            self.page.view(self.device.width, self.device.height, args.ratio, mobile=self.device.mobile)
+            self.page.touch_screen(self.device.touch)
+        else:
+            self.page = self.browser.new_page(WIDTH, HEIGHT, args.ratio)
         self.shots = 0
         self.last_shot = None
 
     def close(self):
         self.browser.close()
-        self.server.terminate()
-        self.server.wait()
+        self.stop_server()
+
+    def stop_server(self):
+        if self.server.poll() is None:
+            self.server.terminate()
+            self.server.wait()
 
     def shot(self, clip=(WIDTH, HEIGHT)):
         """A picture of the canvas, or of the top-left corner of the view of the size clip."""
@@ -122,17 +133,22 @@ class Run:
         return self.page.evaluate("window.sandboxPage ? [sandboxPage.state, document.getElementById('status')"
                                   ".textContent] : ['loading', '']")
 
-    def load(self, folder):
+    def load(self, folder, sized=True):
         self.page.navigate(f"{self.url}{folder}/")
-        self.page.wait_for("the first frame", lambda: self.page_state()[0] != "loading", timeout=60)
-        state, text = self.page_state()
-        assert state == "running", f"the page is {state}: {text!r}"
-        assert text == "", f"status line while running: {text!r}"
+        self.wait_running()
+        if not sized:
+            return
         ratio, width, height = self.page.evaluate("[devicePixelRatio, canvas.width, canvas.height]")
         r = self.args.ratio
         assert ratio == r, f"device pixel ratio {ratio}, not {r}"
         assert (width, height) == (WIDTH * r, HEIGHT * r), \
             f"the canvas's backing store is {width}x{height}, not {WIDTH * r:g}x{HEIGHT * r:g}"
+
+    def wait_running(self):
+        self.page.wait_for("the first frame", lambda: self.page_state()[0] != "loading", timeout=60)
+        state, text = self.page_state()
+        assert state == "running", f"the page is {state}: {text!r}"
+        assert text == "", f"status line while running: {text!r}"
 
     def stop(self):
         self.page.key("Escape")
@@ -147,7 +163,7 @@ class Run:
         apart: the browser switches some time after it is asked, so one look could catch a switch
         that is still to come."""
         page = self.page
-        check = f"document.fullscreenElement {'===' if on else '!=='} canvas"
+        check = f"document.fullscreenElement {'===' if on else '!=='} document.documentElement"
         seen = 0
 
         def settled():
@@ -288,12 +304,274 @@ class Run:
         self.stop()
 
 
+class Device:
+    def __init__(self, width, height, ratio, mobile, touch, fullscreen=False):
+        self.width, self.height, self.ratio = width, height, ratio
+        self.mobile, self.touch, self.fullscreen = mobile, touch, fullscreen
+
+
+# The screens the page must fit: CSS pixels, device pixel ratio, a phone's or tablet's browser, a
+# touch screen as the primary pointer, and whether the case is played in full screen.
+DEVICES = {
+    "laptop": Device(1366, 657, 1, mobile=False, touch=False),
+    "phone": Device(390, 844, 3, mobile=True, touch=True),
+    "tablet": Device(1180, 820, 2, mobile=True, touch=True),
+    "screen-4k": Device(3840, 2160, 2, mobile=False, touch=True, fullscreen=True),
+    "screen-16k": Device(16384, 16384, 4, mobile=False, touch=True, fullscreen=True),
+}
+CLAMP_WARNING = "[warning] ofAppWebWindow: a "
+SHOT_SIDE = 2048  # the most device pixels a picture of the canvas takes across
+
+
+class Layout:
+    """Where the page put the canvas and the controls, and what the window and its backing store are
+    as the page sees them."""
+
+    def __init__(self, page):
+        self.__dict__.update(page.evaluate("""(() => {
+            const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
+            const gl = document.createElement('canvas').getContext('webgl');
+            const controls = document.getElementById('controls');
+            return {canvas: box(canvas), controls: box(controls), shown: getComputedStyle(controls).display !== 'none',
+                    status: box(document.getElementById('status')), backing: [canvas.width, canvas.height],
+                    view: [innerWidth, innerHeight], scroll: [document.documentElement.scrollWidth,
+                    document.documentElement.scrollHeight, scrollX, scrollY],
+                    zoom: [visualViewport.scale, visualViewport.offsetLeft, visualViewport.offsetTop],
+                    viewport: [...gl.getParameter(gl.MAX_VIEWPORT_DIMS)], ratio: devicePixelRatio,
+                    fullscreen: document.fullscreenElement === document.documentElement,
+                    names: [...controls.querySelectorAll('button')].map((b) => [b.textContent, box(b)])};
+        })()"""))
+
+    def window(self):
+        """The program's window in window pixels: its own outside full screen, the screen's at the
+        scale that keeps the window in view inside."""
+        width, height = self.canvas[2:]
+        if not self.fullscreen:
+            return WIDTH, HEIGHT
+        scale = min(1, width / WIDTH, height / HEIGHT)
+        return round(width / scale), round(height / scale)
+
+    def to_page(self, x, y):
+        """Window pixel x, y as CSS pixels of the page."""
+        left, top, width, height = self.canvas
+        w, h = self.window()
+        return left + x * width / w, top + y * height / h
+
+
+class DeviceCase:
+    """The sandbox on one of the DEVICES: the page fits it, a finger holds, drags and throws a circle,
+    the controls (on a touch screen) make circles and boxes and switch full screen, and the page
+    opens again with the network off."""
+
+    def __init__(self, run):
+        self.run, self.page, self.device = run, run.page, run.device
+
+    def layout(self):
+        return Layout(self.page)
+
+    def shot(self, layout):
+        """The canvas, at no more than SHOT_SIDE device pixels across, read in window pixels."""
+        left, top, width, height = layout.canvas
+        scale = min(1, SHOT_SIDE / (width * layout.ratio))
+        run = self.run
+        run.shots += 1
+        run.last_shot = os.path.join(run.work, f"shot{run.shots}.png")
+        self.page.screenshot(run.last_shot, clip=dict(x=left, y=top, width=width, height=height), scale=scale)
+        return Picture(run.last_shot, width * layout.ratio * scale / layout.window()[0])
+
+    def colour_at(self, x, y):
+        layout = self.layout()
+        return self.shot(layout).pixel(x, y)
+
+    def check_fit(self, when):
+        """Nothing scrolls or is zoomed, the canvas is whole in view in the window's proportions, as large
+        as fits and no larger than the window outside full screen, and its backing store is its CSS size
+        times the pixel ratio, or what WebGL draws of that."""
+        page, d = self.page, self.device
+        layout = self.layout()
+        view_w, view_h = layout.view
+        scroll_w, scroll_h, scroll_x, scroll_y = layout.scroll
+        where = f" ({when})"
+        assert (view_w, view_h) == (d.width, d.height), f"the page is laid out {view_w}x{view_h}{where}"
+        assert scroll_w <= view_w and scroll_h <= view_h and scroll_x == 0 and scroll_y == 0, \
+            f"the page scrolls: {scroll_w}x{scroll_h} in {view_w}x{view_h}, at {scroll_x}, {scroll_y}{where}"
+        assert layout.zoom == [1, 0, 0], f"the page is zoomed or panned: scale, left, top {layout.zoom}{where}"
+        left, top, width, height = layout.canvas
+        assert left >= 0 and top >= 0 and left + width <= view_w + 0.01 and top + height <= view_h + 0.01, \
+            f"the canvas {layout.canvas} is not whole in the {view_w}x{view_h} view{where}"
+        assert layout.shown == d.touch, f"controls {'hidden' if d.touch else 'shown'} on this screen{where}"
+        # What the canvas may take: the view less the controls, beside it or under it, and the line.
+        room_w, room_h = view_w, view_h
+        if layout.shown:
+            cx, cy, cw, ch = layout.controls
+            assert cx >= left + width - 0.01 or cy >= top + height - 0.01, f"controls {layout.controls} over the canvas{where}"
+            if cx >= left + width - 0.01:
+                room_w -= cw
+            else:
+                room_h -= ch
+        room_h -= layout.status[3]
+        if layout.fullscreen:
+            assert abs(width - room_w) < 1 and abs(height - room_h) < 1, \
+                f"the canvas is {width}x{height} in full screen, not the {room_w}x{room_h} it has{where}"
+        else:
+            assert abs(width / height - WIDTH / HEIGHT) < 0.01, f"the canvas is {width}x{height}, not 16:9{where}"
+            assert width <= WIDTH and height <= HEIGHT, f"the canvas is {width}x{height}, larger than the window{where}"
+            fits = min(WIDTH, room_w, room_h * WIDTH / HEIGHT)
+            assert abs(width - fits) < 1, f"the canvas is {width} wide where {fits:.1f} fits{where}"
+        wanted = [round(width * layout.ratio), round(height * layout.ratio)]
+        if layout.backing != wanted:
+            # What WebGL draws: within its viewport, in the canvas's proportions, and said once.
+            page.take_events()
+            warned = [line for line in page.console if line.startswith(CLAMP_WARNING)]
+            bw, bh = layout.backing
+            assert bw < wanted[0] and bh < wanted[1] and bw <= layout.viewport[0] and bh <= layout.viewport[1], \
+                f"the backing store is {layout.backing}, not {wanted} nor within WebGL's {layout.viewport}{where}"
+            assert abs(bw / bh - wanted[0] / wanted[1]) < 0.01, f"the backing store {layout.backing} is out of proportion{where}"
+            assert page.evaluate("canvas.getContext('webgl').drawingBufferWidth") == bw, f"WebGL draws less than {bw}{where}"
+            assert len(warned) == 1, f"the limit said {len(warned)} times: {warned}{where}"
+        return layout
+
+    def wait_colour(self, what, x, y, colour):
+        self.page.wait_for(what, lambda: self.colour_at(x, y) == colour)
+
+    def throw(self):
+        """A finger on the canvas holds a new big circle, drags it, keeps it and throws it; a second
+        finger meanwhile makes nothing."""
+        page = self.page
+        layout = self.layout()
+        at = lambda x, y, finger=0: (*layout.to_page(x, y), finger)
+        self.wait_colour("the walls' first frame", 640, 400, BLACK)
+        page.touch("start", at(640, 400))
+        self.wait_colour("the big circle under the finger", 640, 400, GREEN)
+        page.touch("start", at(640, 400), at(200, 600, 1))  # a second finger
+        for x in (680, 720, 760, 800, 840, 880, 900):
+            page.touch("move", at(x, 450), at(200, 600, 1))
+            page.frames(3)
+        page.touch("end", at(900, 450))  # the second finger lifts
+        self.wait_colour("the held circle under the finger", 900, 450, GREEN)
+        page.frames(30)
+        picture = self.shot(self.layout())
+        assert picture.pixel(900, 450) == GREEN, "the held circle left the finger"
+        assert picture.pixel(200, 600) == BLACK, "the second finger made a circle"
+        # Two fingers spread apart on the canvas: a pinch that must not zoom the page.
+        page.touch("start", at(900, 450), at(300, 300, 1))
+        for step in range(1, 6):
+            page.touch("move", at(900, 450), at(300 - 40 * step, 300 - 40 * step, 1))
+        page.touch("end", at(900, 450))
+        page.touch("end")  # lifted: it flies on with the pile, and the place is empty again
+        self.wait_colour("the thrown circle to fly on", 900, 450, BLACK)
+        if self.device.fullscreen:
+            return
+        assert self.layout().zoom == [1, 0, 0], "a finger on the canvas zoomed or panned the page"
+
+    def tap(self, name, frames=0):
+        """A finger on the control named so, held for frames, then lifted."""
+        layout = self.layout()
+        found = [box for text, box in layout.names if text == name]
+        assert found, f"no control {name!r} among {[text for text, _ in layout.names]}"
+        x, y, w, h = found[0]
+        self.page.touch("start", (x + w / 2, y + h / 2))
+        if frames:
+            self.page.frames(frames)
+        self.page.touch("end")
+
+    def controls(self):
+        """Circle and Box make their shapes where the finger last was; held, Circle repeats; Full
+        screen switches."""
+        x, y = 900, 450  # where the throw ended
+        for name, colour in (("Circle (c)", GREEN), ("Box (b)", RED)):
+            self.tap(name)
+            self.wait_colour(f"{name} to make its shape where the finger was", x, y, colour)
+            self.wait_colour(f"{name}'s shape to rise", x, y, BLACK)
+        # A held Circle makes one circle after another: the place stays green for well over the time one
+        # circle takes to rise off it, and empties soon after the finger lifts.
+        layout = self.layout()
+        found = [box for text, box in layout.names if text == "Circle (c)"][0]
+        self.page.touch("start", (found[0] + found[2] / 2, found[1] + found[3] / 2))
+        self.wait_colour("the held Circle's first circle", x, y, GREEN)
+        self.page.evaluate("new Promise((done) => setTimeout(done, 1000))")  # past the repeat's delay
+        greens = 0
+        for _ in range(10):
+            self.page.frames(6)
+            greens += self.colour_at(x, y) == GREEN
+        self.page.touch("end")
+        assert greens >= 9, f"a held Circle made its circles {greens} of 10 looks 6 frames apart"
+        self.wait_colour("the last circle of the hold to rise", x, y, BLACK)
+
+    def switch_fullscreen(self, on):
+        self.tap("Full screen (t)")
+        self.run.fullscreen(on, " by the control")
+
+    def play(self):
+        run, page, d = self.run, self.page, self.device
+        run.load(run.args.page, sized=False)
+        if run.args.started:
+            run.wait_console(run.args.started)
+        self.check_fit("loaded")
+        if d.fullscreen:
+            self.switch_fullscreen(True)
+            page.frames(3)
+            layout = self.check_fit("full screen")
+            assert layout.window()[0] >= WIDTH and layout.window()[1] >= HEIGHT
+            # The walls keep the size they were made at, wholly in view.
+            picture = self.shot(layout)
+            for x, y, colour, what in [(640, 0, WALL, "top wall"), (0, 360, WALL, "left wall")]:
+                assert picture.pixel(x, y) == colour, f"{what} in full screen is {picture.pixel(x, y)}"
+        if not d.touch:
+            # A mouse and keys first, as a laptop has them; then its touch screen.
+            layout = self.layout()
+            page.mouse("moved", *layout.to_page(400, 400))
+            page.key("c")
+            self.wait_colour("c's circle at the mouse", 400, 400, GREEN)
+            page.mouse("pressed", *layout.to_page(640, 600))
+            self.wait_colour("the big circle under the mouse", 640, 600, GREEN)
+            page.mouse("released", *layout.to_page(640, 600))
+        self.throw()
+        if not d.touch:
+            page.touch_screen(True)
+            page.frames(3)
+            d.touch = True
+            self.check_fit("with the touch screen")
+        self.controls()
+        if run.args.shot:
+            page.screenshot(run.args.shot, scale=min(1, SHOT_SIDE / (d.width * d.ratio)),
+                            clip=dict(x=0, y=0, width=d.width, height=d.height))
+        self.switch_fullscreen(not d.fullscreen)
+        page.frames(3)
+        self.check_fit("switched by the control")
+        self.switch_fullscreen(d.fullscreen)
+        self.offline()
+
+    def offline(self):
+        """With the page kept by its service worker on this first visit, it opens again with the
+        network off and the server gone."""
+        run, page = self.run, self.page
+        page.wait_for("the service worker", lambda: page.evaluate(
+            "navigator.serviceWorker.ready.then((r) => !!r.active && r.active.state === 'activated')"))
+        manifest = page.evaluate("fetch('manifest.webmanifest').then((r) => r.json())")
+        assert manifest["display"] == "standalone" and manifest["orientation"] == "landscape", manifest
+        for entry in manifest["icons"]:
+            size = page.evaluate("new Promise((done) => { const i = new Image(); i.onload = () => done(i.width + 'x' + "
+                                 "i.height); i.onerror = () => done('broken'); i.src = '%s'; })" % entry["src"])
+            assert size == entry["sizes"], f"icon {entry['src']} is {size}, not {entry['sizes']}"
+        run.stop_server()
+        page.offline(True)
+        page.call("Page.reload", ignoreCache=True)
+        run.wait_running()
+        self.wait_colour("the walls again, offline", 640, 400, BLACK)
+        picture = self.shot(self.layout())
+        assert picture.pixel(0, 360) == WALL and picture.pixel(640, 0) == WALL, "no walls offline"
+        page.frames(10)
+        run.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("site")
     parser.add_argument("page")
     parser.add_argument("--reader", required=True)
-    parser.add_argument("--scenario", choices=("sandbox", "repulsion"), default="sandbox")
+    parser.add_argument("--scenario", choices=("sandbox", "repulsion", "device"), default="sandbox")
+    parser.add_argument("--device", choices=sorted(DEVICES))
     parser.add_argument("--ratio", type=float, default=1)
     parser.add_argument("--started")
     parser.add_argument("--shot")
@@ -302,12 +580,15 @@ def main():
     args = parser.parse_args()
     if args.ratio == int(args.ratio):
         args.ratio = int(args.ratio)
-    name = f"{args.page} at ratio {args.ratio:g}"
+    name = f"{args.page} on the {args.device}" if args.device else f"{args.page} at ratio {args.ratio:g}"
     work = tempfile.mkdtemp(prefix="sandbox-web-e2e.")
     run = None
     try:
         run = Run(args, work)
-        getattr(run, args.scenario)()
+        if args.scenario == "device":
+            DeviceCase(run).play()
+        else:
+            getattr(run, args.scenario)()
         run.page.take_events()
         assert not run.page.errors, "errors on the page:\n  " + "\n  ".join(run.page.errors)
     except (AssertionError, RuntimeError) as failure:

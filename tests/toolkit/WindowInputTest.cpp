@@ -93,8 +93,8 @@ const InputCase kCases[] = {
          in.buttonReleased(2);
          in.cursorMoved(70, 80);
      },
-     {"moved 10 20 0", "pressed 10 20 1", "dragged 30 40 1", "pressed 30 40 2", "dragged 50 60 2",
-      "released 50 60 1", "released 50 60 2", "moved 70 80 0"}},
+     {"moved 10 20 0", "pressed 10 20 1", "dragged 30 40 1", "pressed 30 40 2", "dragged 50 60 2", "released 50 60 1",
+      "released 50 60 2", "moved 70 80 0"}},
     {"presses and releases happen where the cursor was placed, which sends nothing itself",
      [](ofWindowInput& in) {
          in.placeCursor(5, 6);

@@ -175,7 +175,8 @@ class Page:
 
     def touch(self, kind, *points):
         """kind: start, move, end or cancel; points: (x, y) CSS pixels of the page, or (x, y, id),
-        every finger that is on the screen after the event (none at the end)."""
+        every finger that is on the screen after the event: a finger left out of a move lifts, and
+        an end lifts them all."""
         fingers = [dict(x=p[0], y=p[1], id=p[2] if len(p) > 2 else 0) for p in points]
         self.call("Input.dispatchTouchEvent", type=f"touch{kind.capitalize()}", touchPoints=fingers)
 

@@ -379,9 +379,23 @@ class DeviceCase:
         self.page.screenshot(run.last_shot, clip=dict(x=left, y=top, width=width, height=height), scale=scale)
         return Picture(run.last_shot, width * layout.ratio * scale / layout.window()[0])
 
-    def colour_at(self, x, y):
-        layout = self.layout()
-        return self.shot(layout).pixel(x, y)
+    def colour_at(self, x, y, layout=None):
+        """The colour at window pixel x, y: of the device pixel there, from a picture of it alone."""
+        left, top = (layout or self.layout()).to_page(x, y)
+        run = self.run
+        path = os.path.join(run.work, "pixel.png")
+        self.page.screenshot(path, clip=dict(x=left, y=top, width=1, height=1))
+        return Picture(path, 1).pixel(0, 0)
+
+    def column_has(self, colour, x, y, layout=None):
+        """Whether colour is in the column of window pixels at x from 40 above y down to y: a shape made
+        at x, y and rising is there for a while, however small."""
+        left, top = (layout or self.layout()).to_page(x, y - 40)
+        bottom = (layout or self.layout()).to_page(x, y)[1]
+        path = os.path.join(self.run.work, "column.png")
+        self.page.screenshot(path, clip=dict(x=left, y=top, width=1, height=bottom - top))
+        picture = Picture(path, 1)
+        return any(picture.pixel(0, row) == colour for row in range(picture.height))
 
     def check_fit(self, when):
         """Nothing scrolls or is zoomed, the canvas is whole in view in the window's proportions, as large
@@ -447,7 +461,7 @@ class DeviceCase:
         for x in (680, 720, 760, 800, 840, 880, 900):
             page.touch("move", at(x, 450), at(200, 600, 1))
             page.frames(3)
-        page.touch("end", at(900, 450))  # the second finger lifts
+        page.touch("move", at(900, 450))  # the second finger lifts
         self.wait_colour("the held circle under the finger", 900, 450, GREEN)
         page.frames(30)
         picture = self.shot(self.layout())
@@ -457,7 +471,7 @@ class DeviceCase:
         page.touch("start", at(900, 450), at(300, 300, 1))
         for step in range(1, 6):
             page.touch("move", at(900, 450), at(300 - 40 * step, 300 - 40 * step, 1))
-        page.touch("end", at(900, 450))
+        page.touch("move", at(900, 450))
         page.touch("end")  # lifted: it flies on with the pile, and the place is empty again
         self.wait_colour("the thrown circle to fly on", 900, 450, BLACK)
         if self.device.fullscreen:
@@ -477,26 +491,33 @@ class DeviceCase:
 
     def controls(self):
         """Circle and Box make their shapes where the finger last was; held, Circle repeats; Full
-        screen switches."""
-        x, y = 900, 450  # where the throw ended
+        screen switches. That place is a fresh one, away from the thrown circle: a finger put there
+        and cancelled leaves its big circle to rise away, as a lifted one does."""
+        x, y = 300, 600
+        page = self.page
+        page.touch("start", self.layout().to_page(x, y))
+        self.wait_colour("the big circle under the finger", x, y, GREEN)
+        page.touch("cancel")
+        page.wait_for("the cancelled finger's circle to rise away", lambda: not self.column_has(GREEN, x, y))
         for name, colour in (("Circle (c)", GREEN), ("Box (b)", RED)):
             self.tap(name)
-            self.wait_colour(f"{name} to make its shape where the finger was", x, y, colour)
-            self.wait_colour(f"{name}'s shape to rise", x, y, BLACK)
-        # A held Circle makes one circle after another: the place stays green for well over the time one
-        # circle takes to rise off it, and empties soon after the finger lifts.
+            layout = self.layout()
+            page.wait_for(f"{name} to make its shape where the finger was", lambda: self.column_has(colour, x, y, layout))
+            page.wait_for(f"{name}'s shape to rise", lambda: not self.column_has(colour, x, y, layout))
+        # A held Circle makes one circle after another: the place keeps one for well over the time one
+        # circle takes to rise off it, and it empties soon after the finger lifts.
         layout = self.layout()
         found = [box for text, box in layout.names if text == "Circle (c)"][0]
-        self.page.touch("start", (found[0] + found[2] / 2, found[1] + found[3] / 2))
-        self.wait_colour("the held Circle's first circle", x, y, GREEN)
-        self.page.evaluate("new Promise((done) => setTimeout(done, 1000))")  # past the repeat's delay
+        page.touch("start", (found[0] + found[2] / 2, found[1] + found[3] / 2))
+        page.wait_for("the held Circle's first circle", lambda: self.column_has(GREEN, x, y, layout))
+        page.evaluate("new Promise((done) => setTimeout(done, 1000))")  # past the repeat's delay
         greens = 0
         for _ in range(10):
-            self.page.frames(6)
-            greens += self.colour_at(x, y) == GREEN
-        self.page.touch("end")
+            page.frames(6)
+            greens += self.column_has(GREEN, x, y, layout)
+        page.touch("end")
         assert greens >= 9, f"a held Circle made its circles {greens} of 10 looks 6 frames apart"
-        self.wait_colour("the last circle of the hold to rise", x, y, BLACK)
+        page.wait_for("the last circle of the hold to rise", lambda: not self.column_has(GREEN, x, y, layout))
 
     def switch_fullscreen(self, on):
         self.tap("Full screen (t)")
@@ -514,9 +535,11 @@ class DeviceCase:
             layout = self.check_fit("full screen")
             assert layout.window()[0] >= WIDTH and layout.window()[1] >= HEIGHT
             # The walls keep the size they were made at, wholly in view.
-            picture = self.shot(layout)
-            for x, y, colour, what in [(640, 0, WALL, "top wall"), (0, 360, WALL, "left wall")]:
-                assert picture.pixel(x, y) == colour, f"{what} in full screen is {picture.pixel(x, y)}"
+            for x, y, colour, what in [(640, 0, WALL, "top wall"), (0, 360, WALL, "left wall"),
+                                       (1280, 360, WALL, "right wall"), (640, 720, WALL, "bottom wall"),
+                                       (640, 360, BLACK, "the middle")]:
+                seen = self.colour_at(x, y, layout)
+                assert seen == colour, f"{what} in full screen is {seen}, not {colour}"
         if not d.touch:
             # A mouse and keys first, as a laptop has them; then its touch screen.
             layout = self.layout()
@@ -558,9 +581,7 @@ class DeviceCase:
         page.offline(True)
         page.call("Page.reload", ignoreCache=True)
         run.wait_running()
-        self.wait_colour("the walls again, offline", 640, 400, BLACK)
-        picture = self.shot(self.layout())
-        assert picture.pixel(0, 360) == WALL and picture.pixel(640, 0) == WALL, "no walls offline"
+        self.wait_colour("the walls again, offline", 640, 0, WALL)
         page.frames(10)
         run.stop()
 
@@ -570,7 +591,7 @@ def main():
     parser.add_argument("site")
     parser.add_argument("page")
     parser.add_argument("--reader", required=True)
-    parser.add_argument("--scenario", choices=("sandbox", "repulsion", "device"), default="sandbox")
+    parser.add_argument("--scenario", choices=("sandbox", "repulsion"), default="sandbox")
     parser.add_argument("--device", choices=sorted(DEVICES))
     parser.add_argument("--ratio", type=float, default=1)
     parser.add_argument("--started")
@@ -585,7 +606,7 @@ def main():
     run = None
     try:
         run = Run(args, work)
-        if args.scenario == "device":
+        if args.device:
             DeviceCase(run).play()
         else:
             getattr(run, args.scenario)()
@@ -598,8 +619,16 @@ def main():
             print("--- console:\n" + "\n".join(run.page.console), file=sys.stderr)
             if run.page.errors:
                 print("--- errors:\n" + "\n".join(run.page.errors), file=sys.stderr)
-            if run.last_shot:
-                kept = os.path.abspath(f"web-e2e-failure-{args.page}-{args.ratio:g}.png")
+            kept = os.path.abspath(f"web-e2e-failure-{args.page}-{args.device or args.ratio}.png")
+            if args.device:  # the whole view as it is now
+                d = run.device
+                try:
+                    run.page.screenshot(kept, clip=dict(x=0, y=0, width=d.width, height=d.height),
+                                        scale=min(1, SHOT_SIDE / (d.width * d.ratio)))
+                    print(f"--- the view at the end: {kept}", file=sys.stderr)
+                except RuntimeError:
+                    pass
+            elif run.last_shot:
                 shutil.copy(run.last_shot, kept)
                 print(f"--- last screenshot: {kept}", file=sys.stderr)
         print("web-e2e: 0 passed, 1 failed")

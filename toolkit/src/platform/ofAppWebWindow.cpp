@@ -416,5 +416,6 @@ int ofAppWebWindow::onTouch(int type, const EmscriptenTouchEvent* event, void* d
         default: self->input.fingerUp(finger, at.x, at.y); break; // lifted or cancelled
         }
     }
-    return EM_TRUE; // no pan, zoom or selection, and no mouse events made up from the touch
+    // No pan, zoom or selection, and no mouse events made up from the touch; a cancel is past that.
+    return type != EMSCRIPTEN_EVENT_TOUCHCANCEL;
 }

@@ -52,7 +52,7 @@ EM_JS(void, askFullscreen, (int on), {
         return;
     }
     // The whole page, so that the controls beside the canvas come along.
-    const asked = on ? document.documentElement.requestFullscreen() : document.exitFullscreen();
+    const asked = on ? document.body.requestFullscreen() : document.exitFullscreen();
     asked.catch(function() { Module.fullscreenRefused = true; });
 });
 EM_JS(int, fullscreenRefused, (), {

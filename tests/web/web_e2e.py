@@ -138,9 +138,11 @@ class Run:
         self.wait_running()
         if not sized:
             return
-        ratio, width, height = self.page.evaluate("[devicePixelRatio, canvas.width, canvas.height]")
         r = self.args.ratio
-        assert ratio == r, f"device pixel ratio {ratio}, not {r}"
+        assert self.page.evaluate("devicePixelRatio") == r, f"device pixel ratio is not {r}"
+        # The loading line goes with the first frame, and the canvas takes its room in the next.
+        self.page.frames(2)
+        width, height = self.page.evaluate("[canvas.width, canvas.height]")
         assert (width, height) == (WIDTH * r, HEIGHT * r), \
             f"the canvas's backing store is {width}x{height}, not {WIDTH * r:g}x{HEIGHT * r:g}"
 

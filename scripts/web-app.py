@@ -58,8 +58,7 @@ def main():
     folder, name, template = sys.argv[1:4]
     icons = [f"icon-{size}.png" for size in ICON_SIZES]
     for size, file in zip(ICON_SIZES, icons):
-        if not os.path.exists(os.path.join(folder, file)):
-            write(os.path.join(folder, file), icon(size))
+        write(os.path.join(folder, file), icon(size))
     manifest = {
         "name": name, "short_name": name, "start_url": "./", "scope": "./", "display": "standalone",
         "orientation": "landscape", "background_color": "#000000", "theme_color": "#000000",

@@ -158,8 +158,10 @@ TEST(WindowInput, KeepsTheCursorAndTheButtonsHeld) {
     EXPECT_FLOAT_EQ(input.getCursorX(), 12.5f);
     EXPECT_FLOAT_EQ(input.getCursorY(), 30.25f);
     EXPECT_TRUE(input.isButtonDown(0));
+    EXPECT_TRUE(input.isAnyButtonDown());
     input.fingerUp(1, 40, 50);
     EXPECT_FALSE(input.isButtonDown(0));
+    EXPECT_FALSE(input.isAnyButtonDown());
     EXPECT_FLOAT_EQ(input.getCursorX(), 40);
 }
 

@@ -353,6 +353,10 @@ class Layout:
         scale = min(1, width / WIDTH, height / HEIGHT)
         return round(width / scale), round(height / scale)
 
+    def device_pixels(self):
+        """The canvas's CSS size times the pixel ratio, halves rounded up."""
+        return [int(side * self.ratio + 0.5) for side in self.canvas[2:]]
+
     def to_page(self, x, y):
         """Window pixel x, y as CSS pixels of the page."""
         left, top, width, height = self.canvas
@@ -434,7 +438,7 @@ class DeviceCase:
             assert width <= WIDTH and height <= HEIGHT, f"the canvas is {width}x{height}, larger than the window{where}"
             fits = min(WIDTH, room_w, room_h * WIDTH / HEIGHT)
             assert abs(width - fits) < 1, f"the canvas is {width} wide where {fits:.1f} fits{where}"
-        wanted = [round(width * layout.ratio), round(height * layout.ratio)]
+        wanted = layout.device_pixels()
         if layout.backing != wanted:
             # What WebGL draws: within its viewport, in the canvas's proportions, and said once.
             page.take_events()
@@ -489,7 +493,7 @@ class DeviceCase:
         the canvas makes one big circle, not a second one from the mouse events a browser makes up."""
         layout = self.layout()
         if layout.window()[0] != round(layout.canvas[2]) or layout.ratio != int(layout.ratio) or \
-                layout.backing != [round(layout.canvas[2] * layout.ratio), round(layout.canvas[3] * layout.ratio)]:
+                layout.backing != layout.device_pixels():
             return
         before = self.bodies()
         self.page.touch("start", layout.to_page(1100, 300))
@@ -539,6 +543,15 @@ class DeviceCase:
         assert greens >= 9, f"a held Circle made its circles {greens} of 10 looks 6 frames apart"
         page.wait_for("the last circle of the hold to rise", lambda: not self.column_has(GREEN, x, y, layout))
 
+    def turn(self):
+        """The device turned a quarter and back: the page fits each way at once."""
+        d = self.device
+        for _ in range(2):
+            d.width, d.height = d.height, d.width
+            self.page.view(d.width, d.height, d.ratio, mobile=d.mobile)
+            self.page.frames(3)
+            self.check_fit(f"turned to {d.width}x{d.height}")
+
     def switch_fullscreen(self, on):
         self.tap("Full screen (t)")
         self.run.fullscreen(on, " by the control")
@@ -582,9 +595,18 @@ class DeviceCase:
         if run.args.shot:
             page.screenshot(run.args.shot, scale=min(1, SHOT_SIDE / (d.width * d.ratio)),
                             clip=dict(x=0, y=0, width=d.width, height=d.height))
+        if d.mobile and not d.fullscreen:
+            self.turn()
         self.switch_fullscreen(not d.fullscreen)
         page.frames(3)
         self.check_fit("switched by the control")
+        if not d.fullscreen:
+            # In full screen on a smaller screen the window keeps the world whole in view: a finger
+            # at its bottom middle holds a circle there.
+            layout = self.layout()
+            page.touch("start", layout.to_page(640, 650))
+            self.wait_colour("a circle under the finger in full screen", 640, 650, GREEN)
+            page.touch("end")
         self.switch_fullscreen(d.fullscreen)
         if d.fullscreen:
             # Headless Chromium's full screen takes touches as its own scrolling once one has

@@ -32,6 +32,7 @@ class ofWindowInput {
     float getCursorX() const { return cursorX; }
     float getCursorY() const { return cursorY; }
     bool isButtonDown(int button) const { return buttonsDown & (1 << button); }
+    bool isAnyButtonDown() const { return buttonsDown != 0; }
 
   private:
     static constexpr int kNoFinger = -1;

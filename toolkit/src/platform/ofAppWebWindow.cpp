@@ -368,8 +368,7 @@ int ofAppWebWindow::onMouseMove(int, const EmscriptenMouseEvent* event, void* da
     auto* self = static_cast<ofAppWebWindow*>(data);
     const Point at = self->toWindow(event->clientX, event->clientY);
     const bool over = at.x >= 0 && at.y >= 0 && at.x < self->width && at.y < self->height;
-    const bool dragging = self->input.isButtonDown(0) || self->input.isButtonDown(1) || self->input.isButtonDown(2);
-    if (over || dragging) { // a window hears of moves over it only
+    if (over || self->input.isAnyButtonDown()) { // a window hears of moves over it only, and of drags anywhere
         self->input.cursorMoved(at.x, at.y);
     } else {
         self->input.placeCursor(at.x, at.y);

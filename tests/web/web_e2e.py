@@ -629,7 +629,7 @@ class DeviceCase:
             assert size == entry["sizes"], f"icon {entry['src']} is {size}, not {entry['sizes']}"
         run.stop_server()
         page.offline(True)
-        page.call("Page.reload", ignoreCache=True)
+        page.navigate(page.evaluate("location.href"))
         run.wait_running()
         self.wait_colour("the walls again, offline", 640, 0, WALL)
         page.frames(10)

@@ -71,6 +71,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    request_queue_size = 128  # connections that wait to be taken, each then on its own clock
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serves a folder on 127.0.0.1 and prints its URL.")
     parser.add_argument("folder")
@@ -79,7 +83,7 @@ def main():
     args = parser.parse_args()
     handler = functools.partial(Handler, root=os.path.realpath(args.folder), timeout=args.timeout)
     try:
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
+        server = Server(("127.0.0.1", args.port), handler)
     except OSError as e:
         sys.exit(f"web-serve: cannot serve on 127.0.0.1:{args.port}: {e.strerror}")
     print(f"http://127.0.0.1:{server.server_port}/", flush=True)

@@ -80,7 +80,7 @@ class Server(unittest.TestCase):
         # Many clients that send part of a request and then nothing: each is closed once its time
         # is up, and a whole request meanwhile and after is still answered.
         held = []
-        for _ in range(100):
+        for _ in range(400):  # as many as once held as many threads for as long as they liked
             s = socket.create_connection(("127.0.0.1", self.port))
             s.sendall(b"GET /page/index.html HTTP/1.1\r\nHost: x\r\n")
             held.append(s)

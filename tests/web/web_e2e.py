@@ -42,6 +42,10 @@ class Picture:
             self.width, self.height, self.rgb = width, height, f.read()
         self.ratio = ratio
 
+    def pixels(self):
+        """Every pixel's colour, three bytes each, from the top row on."""
+        return {self.rgb[at:at + 3] for at in range(0, len(self.rgb), 3)}
+
     def pixel(self, x, y):
         """The colour at CSS pixel x, y: its top-left device pixel."""
         at = 3 * (int(y * self.ratio) * self.width + int(x * self.ratio))
@@ -81,8 +85,12 @@ class Picture:
 class Run:
     def __init__(self, args, work):
         self.args, self.work = args, work
+        self.site = args.site
+        if args.device:  # a copy of its own, which the case builds anew
+            self.site = os.path.join(work, "site")
+            shutil.copytree(args.site, self.site, symlinks=True)
         self.server = subprocess.Popen(
-            [sys.executable, os.path.join(args.scripts, "web-serve.py"), args.site],
+            [sys.executable, os.path.join(args.scripts, "web-serve.py"), self.site],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
         self.url = self.server.stdout.readline().strip()
         if not self.url:
@@ -322,6 +330,7 @@ DEVICES = {
     "screen-16k": Device(16384, 16384, 4, mobile=False, touch=True, fullscreen=True),
 }
 CLAMP_WARNING = "[warning] ofAppWebWindow: a "
+NEW_BUILD = "!!document.querySelector('meta[name=build]')"  # the page of the case's new build
 SHOT_SIDE = 2048  # the most device pixels a picture of the canvas takes across
 
 
@@ -394,14 +403,14 @@ class DeviceCase:
         return Picture(path, 1).pixel(0, 0)
 
     def column_has(self, colour, x, y, layout=None):
-        """Whether colour is in the column of window pixels at x from 40 above y down to y: a shape made
-        at x, y and rising is there for a while, however small."""
-        left, top = (layout or self.layout()).to_page(x, y - 40)
-        bottom = (layout or self.layout()).to_page(x, y)[1]
+        """Whether colour is in the column of window pixels 4 either side of x, from 40 above y down to
+        y: a shape made at x, y and rising is there for a while, however small it is drawn."""
+        layout = layout or self.layout()
+        left, top = layout.to_page(x - 4, y - 40)
+        right, bottom = layout.to_page(x + 4, y)
         path = os.path.join(self.run.work, "column.png")
-        self.page.screenshot(path, clip=dict(x=left, y=top, width=1, height=bottom - top))
-        picture = Picture(path, 1)
-        return any(picture.pixel(0, row) == colour for row in range(picture.height))
+        self.page.screenshot(path, clip=dict(x=left, y=top, width=right - left, height=bottom - top))
+        return bytes(colour) in Picture(path, 1).pixels()
 
     def check_fit(self, when):
         """Nothing scrolls or is zoomed, the canvas is whole in view in the window's proportions, as large
@@ -502,16 +511,18 @@ class DeviceCase:
         self.page.frames(30)
         assert self.bodies() == before + 1, f"a tap made {self.bodies() - before} bodies"
 
-    def tap(self, name, frames=0):
-        """A finger on the control named so, held for frames, then lifted."""
+    def tap(self, name):
+        """A finger on the control named so, put down and lifted."""
+        self.hold(name)
+        self.page.touch("end")
+
+    def hold(self, name):
+        """A finger put down on the control named so."""
         layout = self.layout()
         found = [box for text, box in layout.names if text == name]
         assert found, f"no control {name!r} among {[text for text, _ in layout.names]}"
         x, y, w, h = found[0]
         self.page.touch("start", (x + w / 2, y + h / 2))
-        if frames:
-            self.page.frames(frames)
-        self.page.touch("end")
 
     def controls(self):
         """Circle and Box make their shapes where the finger last was; held, Circle repeats; Full
@@ -531,8 +542,7 @@ class DeviceCase:
         # A held Circle makes one circle after another: the place keeps one for well over the time one
         # circle takes to rise off it, and it empties soon after the finger lifts.
         layout = self.layout()
-        found = [box for text, box in layout.names if text == "Circle (c)"][0]
-        page.touch("start", (found[0] + found[2] / 2, found[1] + found[3] / 2))
+        self.hold("Circle (c)")
         page.wait_for("the held Circle's first circle", lambda: self.column_has(GREEN, x, y, layout))
         page.evaluate("new Promise((done) => setTimeout(done, 1000))")  # past the repeat's delay
         greens = 0
@@ -553,8 +563,22 @@ class DeviceCase:
             self.check_fit(f"turned to {d.width}x{d.height}")
 
     def switch_fullscreen(self, on):
+        self.page.take_events()
+        if on:
+            self.errors_before_fullscreen = len(self.page.errors)
         self.tap("Full screen (t)")
         self.run.fullscreen(on, " by the control")
+        if not on:
+            self.forgive_fullscreen_touches()
+
+    def forgive_fullscreen_touches(self):
+        """Headless Chromium's full screen takes touches as its own scrolling once one has moved, and
+        says that the page's cancel of the next ones is ignored: not the page's fault, so those
+        lines from the time in full screen are let go."""
+        page = self.page
+        page.take_events()
+        before = self.errors_before_fullscreen
+        page.errors[before:] = [e for e in page.errors[before:] if "Ignored attempt to cancel a touch" not in e]
 
     def play(self):
         run, page, d = self.run, self.page, self.device
@@ -609,18 +633,37 @@ class DeviceCase:
             page.touch("end")
         self.switch_fullscreen(d.fullscreen)
         if d.fullscreen:
-            # Headless Chromium's full screen takes touches as its own scrolling once one has
-            # moved, and says that the page's cancel of the next one is ignored: the page goes on.
-            page.take_events()
-            page.errors = [e for e in page.errors if "Ignored attempt to cancel a touch" not in e]
+            self.forgive_fullscreen_touches()
         self.offline()
 
     def offline(self):
         """With the page kept by its service worker on this first visit, it opens again with the
-        network off and the server gone."""
+        network off and the server gone; a new build served meanwhile replaces the copy."""
         run, page = self.run, self.page
-        page.wait_for("the service worker", lambda: page.evaluate(
-            "navigator.serviceWorker.ready.then((r) => !!r.active && r.active.state === 'activated')"))
+        ready = "navigator.serviceWorker.ready.then((r) => !!r.active && r.active.state === 'activated')"
+        page.wait_for("the service worker", lambda: page.evaluate(ready))
+        caches = "caches.keys()"
+        first = page.evaluate(caches)
+        assert len(first) == 1, f"caches after the first visit: {first}"
+        # A new build: another page, and so another worker, whose cache is named anew. Opened again,
+        # the page comes from the old copy, the new worker takes over, and the page loads again from it.
+        folder = os.path.join(run.site, run.args.page)
+        with open(os.path.join(folder, "index.html")) as f:
+            html = f.read()
+        with open(os.path.join(folder, "index.html"), "w") as f:
+            f.write(html.replace("<head>", '<head>\n<meta name="build" content="new">', 1))
+        subprocess.run([sys.executable, os.path.join(run.args.scripts, "web-app.py"), folder, run.args.page,
+                        os.path.join(run.args.scripts, "..", "web", "sw.js")], check=True)
+        page.navigate(page.evaluate("location.href"))
+
+        def new_build_running():
+            try:  # the page is loaded twice meanwhile
+                return page.evaluate(f"!!window.sandboxPage && sandboxPage.state === 'running' && {NEW_BUILD}")
+            except RuntimeError:
+                return False
+        page.wait_for("the new build's page", new_build_running)
+        page.wait_for("the new build's copy alone", lambda: (lambda names: len(names) == 1 and names != first)(
+            page.evaluate(caches)) and page.evaluate(ready))
         manifest = page.evaluate("fetch('manifest.webmanifest').then((r) => r.json())")
         assert manifest["display"] == "standalone" and manifest["orientation"] == "landscape", manifest
         for entry in manifest["icons"]:
@@ -631,6 +674,7 @@ class DeviceCase:
         page.offline(True)
         page.navigate(page.evaluate("location.href"))
         run.wait_running()
+        assert page.evaluate(NEW_BUILD), "the old build offline"
         self.wait_colour("the walls again, offline", 640, 0, WALL)
         page.frames(10)
         run.stop()

@@ -43,7 +43,7 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     void setVerticalSync(bool) override {} // the animation callback comes once a display refresh
     bool isVerticalSync() const override { return true; }
     bool pacesFrames() const override { return true; }
-    void setFullscreen(bool on) override; // the browser's full screen for the canvas
+    void setFullscreen(bool on) override; // the browser's full screen for the page: the canvas and its controls
     bool isFullscreen() const override { return fullscreenWanted; }
 
     // Returns at once: the browser calls frame from its animation callback until it returns false,

@@ -42,7 +42,7 @@ EM_JS(void, tellPageWindowSize, (int width, int height), {
     style.setProperty('--window-aspect', width / height);
 });
 
-// The browser's full screen for the canvas, on or off. Going there needs the user's recent input
+// The browser's full screen for the page, on or off. Going there needs the user's recent input
 // (a press of t), which the page still has just after such a press, and a page that may (one in a
 // frame may not). A refusal is noted for fullscreenRefused, so that it shows as the program's
 // warning rather than as an error of the page.
@@ -141,6 +141,11 @@ bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
     double cssWidth = 0, cssHeight = 0;
     if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) {
         ofLog(OF_LOG_ERROR, "ofAppWebWindow: the page has no canvas %s to draw in", kCanvas);
+        return false;
+    }
+    if (settings.width < 1 || settings.height < 1) {
+        ofLog(OF_LOG_ERROR, "ofAppWebWindow: a %dx%d window is refused, a window is at least 1x1", settings.width,
+              settings.height);
         return false;
     }
     windowWidth = width = settings.width;

@@ -154,17 +154,21 @@ if [ -n "$deb_src" ]; then
 fi
 [ ${#missing[@]} -eq 0 ] || echo "install-deps: installing ${missing[*]}"
 
-# apt's progress, from the status lines it writes to fd 3: on a terminal one line rewritten in
-# place, elsewhere (CI, a log) a line at every tenth of each phase.
+# apt's progress, from the status lines it writes to stderr (sudo passes no other descriptor): on
+# a terminal one line rewritten in place, elsewhere (CI, a log) a line at every tenth of each
+# phase. Its other lines go to the log.
+#   show_progress LOG
 show_progress() {
   local tty=0
   [ -t 1 ] && tty=1
-  awk -F: -v tty="$tty" '
+  awk -F: -v tty="$tty" -v logfile="$1" '
     function show(text) {
       if (tty) printf "\r\033[K%s", text; else print text
       fflush()
     }
-    $1 == "dlstatus" || ($1 == "pmstatus" && $2 != "dpkg-exec") {
+    $1 != "dlstatus" && $1 != "pmstatus" { print >>logfile; next }
+    $2 == "dpkg-exec" { next }
+    {
       phase = $1 == "dlstatus" ? "downloading" : "setting up"
       percent = int($3)
       what = $2
@@ -184,8 +188,8 @@ trap 'rm -f "$log"' EXIT
 apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300)
 echo "install-deps: updating apt's package lists"
 if ! { "${apt[@]}" update -qq >"$log" 2>&1 &&
-  "${apt[@]}" install -y -qq --no-install-recommends -o APT::Status-Fd=3 "${missing[@]}" 3>&1 >>"$log" 2>&1 |
-  show_progress; }; then
+  "${apt[@]}" install -y -qq --no-install-recommends -o APT::Status-Fd=2 "${missing[@]}" 2>&1 >>"$log" |
+  show_progress "$log"; }; then
   cat "$log" >&2
   echo "install-deps: apt-get could not install ${missing[*]} (its output is above)" >&2
   exit 1

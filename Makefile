@@ -77,14 +77,20 @@ test-asan:
 # Piles of 500 to 4000 bodies, then the crowded cases, then the web line (see bench-web);
 # bench-crowd only the crowded cases. What a benchmark needs is installed and built first, with
 # its output on stderr beside the progress, so that `make bench > bench.txt` keeps only the report.
+# The progress counts the whole command from here, when make read this file.
+bench bench-crowd: STARTED := $(shell date +%s)
+SANDBOX_BENCH = $(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --started $(STARTED) --log $(BUILD)/bench/sandbox_bench.log \
+  $(if $(filter 1,$(VISIBLE)),--visible)
 bench:
 	@$(MAKE) bench-build bench-web-build >&2
-	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --log $(BUILD)/bench/sandbox_bench.log $(if $(filter 1,$(VISIBLE)),--visible)
+	@$(SANDBOX_BENCH) --web-line-after
 	@$(WEB_BENCH) --log $(BUILD)/bench/sandbox_bench.log
+	@s=$$(($$(date +%s) - $(STARTED))); \
+	  echo "make bench: done in $$((s / 60)) min $$((s % 60)) s, its build and the web line included" >&2
 
 bench-crowd:
 	@$(MAKE) bench-build >&2
-	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --crowd --log $(BUILD)/bench/sandbox_bench.log $(if $(filter 1,$(VISIBLE)),--visible)
+	@$(SANDBOX_BENCH) --crowd
 
 bench-build:
 	@$(DEPS) build bench

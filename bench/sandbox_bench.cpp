@@ -57,7 +57,7 @@ struct Pile {
 };
 const Pile kPiles[] = {{500, 6}, {1000, 17}, {2000, 37}, {4000, 70}};
 // make bench's last part, bench/web/web_bench.py, which runs after this program, the same way.
-constexpr double kWebLineSeconds = 40;
+constexpr double kWebLineSeconds = 50;
 constexpr unsigned kSeed = 2024;
 constexpr int kWarmFrames = 10;      // before the baseline: the renderer's and driver's first allocations
 constexpr int kSettleSteps = 600;    // ten simulated seconds, update only: the pile forms and mostly sleeps

@@ -318,11 +318,13 @@ class Crowd : public ::testing::Test {
     Sandbox sandbox;
 };
 
-TEST_F(Crowd, HoldingCAtOnePointForAMinuteKeepsAPileNotAColumn) {
+// The 1800 repeats of a minute at the usual 30 a second, at a fast 60: half the steps, and the
+// pile pressed harder for it.
+TEST_F(Crowd, HoldingCAtOnePointFor1800RepeatsKeepsAPileNotAColumn) {
     ofNotifyMouseMoved(640, 600);
     float widest = 0; // the widest spread of the circles once the first 60 are made
-    for (int frame = 0; frame < 3600; ++frame) {
-        if (frame % 2 == 0) ofNotifyKeyPressed('c'); // 30 repeats a second
+    for (int frame = 0; frame < 1800; ++frame) {
+        ofNotifyKeyPressed('c'); // every frame: 60 repeats a second
         sandbox.step();
         ASSERT_EQ(sandbox.bodies(), 1 + sandbox.shapes()) << "frame " << frame;
         if (frame % 300 == 299 && sandbox.app().circleShapes.size() >= 60) {

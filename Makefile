@@ -160,4 +160,4 @@ bench-web-build: web
 	@$(DEPS) build bench web
 	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
 	@$(CMAKE_BUILD) $(BUILD) --target pile_step -j $(jobs) $(QUIET)
-	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target pile_step -j $(jobs) $(QUIET)
+	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target pile_step_app -j $(jobs) $(QUIET)

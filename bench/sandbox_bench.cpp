@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,12 +57,14 @@ namespace {
 using Clock = BenchClock;
 
 // The piles in the order they run. seconds: about how long each took on a 15-core machine with
-// Mesa's llvmpipe, for the progress line's estimate of what is left.
+// Mesa's llvmpipe, shared with other builds, for the progress line's estimate of what is left.
 struct Pile {
     int n;
     double seconds;
 };
-const Pile kPiles[] = {{500, 10}, {1000, 20}, {2000, 40}, {4000, 95}};
+const Pile kPiles[] = {{500, 10}, {1000, 20}, {2000, 40}, {4000, 90}};
+// make bench's last part, bench/web/web_bench.py, which runs after this program, the same way.
+constexpr double kWebLineSeconds = 50;
 constexpr unsigned kSeed = 2024;
 constexpr int kWarmFrames = 10;      // before the baseline: the renderer's and driver's first allocations
 constexpr int kSettleSteps = 600;    // ten simulated seconds, update only: the pile forms and mostly sleeps
@@ -413,8 +416,6 @@ void printPiles(const std::vector<BenchResults>& reports, const std::string& ord
     }
 }
 
-// Every pile and crowded case, each in a child of its own, with their progress on stderr and the
-// program's own log lines in a file; then the report, once, on stdout.
 // The children's jobs: every pile, then every crowded case, as selected.
 void planJobs(bool piles, bool crowd, std::vector<BenchProgress::Job>& plan,
               std::vector<std::vector<std::string>>& args) {
@@ -485,7 +486,10 @@ int runDigests(const std::string& self, bool visible, bool piles, bool crowd, co
     return differing ? 1 : 0;
 }
 
-int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, bool crowd, const std::string& logPath) {
+// Every pile and crowded case, each in a child of its own, with their progress on stderr and the
+// program's own log lines in a file; then the report, once, on stdout.
+int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, bool crowd, bool webLineAfter,
+           BenchClock::time_point started, const std::string& logPath) {
     std::vector<BenchProgress::Job> plan;
     std::vector<std::vector<std::string>> args;
     planJobs(piles, crowd, plan, args);
@@ -500,9 +504,11 @@ int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, boo
         std::fprintf(stderr, "sandbox_bench: cannot write the log %s: %s\n", logPath.c_str(), std::strerror(errno));
         return 1;
     }
-    BenchProgress progress(plan);
+    const size_t runsHere = plan.size();
+    if (webLineAfter) plan.push_back({"the web line", kWebLineSeconds});
+    BenchProgress progress(plan, runsHere, started);
     std::vector<BenchResults> reports;
-    for (size_t i = 0; i < plan.size(); ++i) {
+    for (size_t i = 0; i < runsHere; ++i) {
         progress.start(i);
         std::fprintf(log, "--- sandbox_bench: %s\n", plan[i].label.c_str());
         const BenchClock::time_point jobStart = BenchClock::now();
@@ -526,7 +532,7 @@ int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, boo
         for (const auto& [key, value] : reports[i].lines) std::printf(" %s=%s", key.c_str(), value.c_str());
         std::printf("\n");
     }
-    std::printf("\n(%zu runs in %s; the program's own log lines are in %s)\n", plan.size(),
+    std::printf("\n(%zu runs, %s since the command began; the program's own log lines are in %s)\n", runsHere,
                 BenchProgress::duration(progress.elapsedSeconds()).c_str(), logPath.c_str());
     return 0;
 }
@@ -536,7 +542,8 @@ int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, boo
 int main(int argc, char** argv) {
     int n = 0;
     std::string crowdCase, logPath;
-    bool visible = false, piles = true, crowd = true, oldOrder = false, digests = false;
+    bool visible = false, piles = true, crowd = true, webLineAfter = false, oldOrder = false, digests = false;
+    double startedAt = 0; // the whole command's start, Unix seconds; 0: this program's
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--n") == 0 && i + 1 < argc) {
             n = std::atoi(argv[++i]);
@@ -554,11 +561,15 @@ int main(int argc, char** argv) {
             visible = true;
         } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
             logPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--started") == 0 && i + 1 < argc) {
+            startedAt = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--web-line-after") == 0) {
+            webLineAfter = true;
         } else {
             std::fprintf(
                 stderr,
-                "usage: %s [--piles | --crowd | --n BODIES | --case NAME] [--digest] [--old-order] [--visible] "
-                "[--log FILE]\n",
+                "usage: %s [--piles | --crowd | --n BODIES | --case NAME] [--digest] [--old-order] [--visible]\n"
+                "       [--log FILE] [--started UNIX_SECONDS] [--web-line-after]\n",
                 argv[0]);
             return 2;
         }
@@ -569,5 +580,12 @@ int main(int argc, char** argv) {
     const std::string self = selfPath(argv[0]);
     if (logPath.empty()) logPath = self.substr(0, self.rfind('/') + 1) + "sandbox_bench.log";
     if (digests) return runDigests(self, visible, piles, crowd, logPath);
-    return runAll(self, visible, oldOrder, piles, crowd, logPath);
+    // The command's start, from the system clock, on the steady clock the progress runs on.
+    BenchClock::time_point started = BenchClock::now();
+    if (startedAt > 0) {
+        const double ago =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() - startedAt;
+        started -= std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double>(std::max(0.0, ago)));
+    }
+    return runAll(self, visible, oldOrder, piles, crowd, webLineAfter, started, logPath);
 }

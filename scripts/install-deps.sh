@@ -3,10 +3,11 @@
 # so running it again is cheap. Uses sudo when not run as root, and says what else to do when
 # this user cannot install them.
 #
-#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format, web
+#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format, fuzz, web
 #
 # `make run` asks for build, `make test` for build and test, `make bench` for build and bench,
-# `make format` and `make format-check` for format, `make web` and `make test-web` for web.
+# `make format` and `make format-check` for format, `make fuzz` for fuzz, `make web` and
+# `make test-web` for web.
 set -euo pipefail
 
 # The groups, one line each: the group's name, then its packages.
@@ -19,6 +20,8 @@ groups() {
   # the benchmark draws on a private X server too
   echo bench xvfb xauth libgl1-mesa-dri
   echo format clang-format
+  # the fuzz target: Debian's clang, and libclang-rt-14-dev, which carries libFuzzer's runtime
+  echo fuzz clang libclang-rt-14-dev
   # Emscripten for the browser build, dpkg-dev to unpack the Box2D and GLU sources it compiles
   # (see "The web build's sources" below); for its test Chromium, with the sandbox helper it
   # needs where users may not make namespaces (containers, chroots), and python3's WebSocket client

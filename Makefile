@@ -10,6 +10,10 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 VISIBLE ?= 0
 export VISIBLE
 
+# A step fails when any command of its pipe fails (the builds' output is filtered below).
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
+
 # Each step needs the one before it (no cmake before its packages are in), and cmake builds in
 # parallel by itself (see JOBS): make runs the steps one after the other even under -j.
 .NOTPARALLEL:
@@ -17,8 +21,11 @@ export VISIBLE
 DEPS = bash scripts/install-deps.sh
 # cmake's own make gets its job count from --build -j, not from this make's jobserver.
 CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
-ON_DISPLAY = bash scripts/with-display.sh
+# After a build's arguments: its progress without a "Built target" line for every target, built or not.
+QUIET = | sed -u '/\] Built target /d'
+ON_DISPLAY = bash $(CURDIR)/scripts/with-display.sh
 # The suite on a private display; the builds inside it (the README's sketch) take as many jobs.
+# It runs from inside the build dir, where --test-dir would have it say that it changed into it.
 CTEST = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL CMAKE_BUILD_PARALLEL_LEVEL=$(jobs) $(ON_DISPLAY) ctest
 # Whatever the build dir was last configured with stays on: `make run` after `make test` builds
 # nothing again. So a target that needs a part of the build switches it on itself, every time.
@@ -40,7 +47,7 @@ configure: deps
 
 # Only builds the program.
 build: configure
-	@$(CMAKE_BUILD) $(BUILD) --target sandbox -j $(jobs)
+	@$(CMAKE_BUILD) $(BUILD) --target sandbox -j $(jobs) $(QUIET)
 
 # Builds and opens the sandbox; exits with its status.
 run: build
@@ -49,23 +56,23 @@ run: build
 # Builds and opens the repulsion example (examples/repulsion).
 example: deps
 	@$(CONFIGURE) -DSANDBOX_EXAMPLES=ON >/dev/null
-	@$(CMAKE_BUILD) $(BUILD) --target repulsion -j $(jobs)
+	@$(CMAKE_BUILD) $(BUILD) --target repulsion -j $(jobs) $(QUIET)
 	@$(BUILD)/repulsion
 
 # Builds everything and runs the whole suite on a private X server.
 test:
 	@$(DEPS) build test
 	@$(CONFIGURE) $(SUITE) >/dev/null
-	@$(CMAKE_BUILD) $(BUILD) -j $(jobs)
-	@$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(jobs)
+	@$(CMAKE_BUILD) $(BUILD) -j $(jobs) $(QUIET)
+	@cd $(BUILD) && $(CTEST) --output-on-failure -j $(jobs)
 
 # The same suite built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 test-asan:
 	@$(DEPS) build test
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANDBOX_SANITIZE=ON $(SUITE) >/dev/null
-	@$(CMAKE_BUILD) $(ASAN_BUILD) -j $(jobs)
-	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  $(CTEST) --test-dir $(ASAN_BUILD) --output-on-failure -j $(jobs)
+	@$(CMAKE_BUILD) $(ASAN_BUILD) -j $(jobs) $(QUIET)
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  $(CTEST) --output-on-failure -j $(jobs)
 
 # The libFuzzer target (tests/fuzz) for FUZZ_S seconds, in a clang build of its own with ASan, UBSan
 # and Box2D's asserts on. It starts from the committed seeds and every input that ever failed, keeps
@@ -95,19 +102,25 @@ fuzz:
 # Piles of 500 to 4000 bodies, then the crowded cases, then the web line (see bench-web);
 # bench-crowd only the crowded cases. What a benchmark needs is installed and built first, with
 # its output on stderr beside the progress, so that `make bench > bench.txt` keeps only the report.
+# The progress counts the whole command from here, when make read this file.
+bench bench-crowd: STARTED := $(shell date +%s)
+SANDBOX_BENCH = $(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --started $(STARTED) --log $(BUILD)/bench/sandbox_bench.log \
+  $(if $(filter 1,$(VISIBLE)),--visible)
 bench:
 	@$(MAKE) bench-build bench-web-build >&2
-	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --log $(BUILD)/bench/sandbox_bench.log $(if $(filter 1,$(VISIBLE)),--visible)
+	@$(SANDBOX_BENCH) --web-line-after
 	@$(WEB_BENCH) --log $(BUILD)/bench/sandbox_bench.log
+	@s=$$(($$(date +%s) - $(STARTED))); \
+	  echo "make bench: done in $$((s / 60)) min $$((s % 60)) s, its build and the web line included" >&2
 
 bench-crowd:
 	@$(MAKE) bench-build >&2
-	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --crowd --log $(BUILD)/bench/sandbox_bench.log $(if $(filter 1,$(VISIBLE)),--visible)
+	@$(SANDBOX_BENCH) --crowd
 
 bench-build:
 	@$(DEPS) build bench
 	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
-	@$(CMAKE_BUILD) $(BUILD) --target sandbox_bench -j $(jobs)
+	@$(CMAKE_BUILD) $(BUILD) --target sandbox_bench -j $(jobs) $(QUIET)
 
 # Remakes docs/screenshot.png from the real program.
 screenshot: build
@@ -144,7 +157,7 @@ web:
 	@$(DEPS) build web
 	@bash scripts/web-sources.sh $(WEB_BUILD)/sources
 	@$(WEB_CONFIGURE) >/dev/null
-	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target site -j $(jobs)
+	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target site -j $(jobs) $(QUIET)
 
 # Serves the site on 127.0.0.1 only, prints its URL and opens nothing; Ctrl-C stops it.
 web-run: web
@@ -155,9 +168,9 @@ web-run: web
 test-web: web
 	@$(DEPS) build test web
 	@$(CONFIGURE) -DSANDBOX_TESTS=ON >/dev/null
-	@$(CMAKE_BUILD) $(BUILD) --target statusReader -j $(jobs)
+	@$(CMAKE_BUILD) $(BUILD) --target statusReader -j $(jobs) $(QUIET)
 	@$(WEB_CONFIGURE) -DSANDBOX_STATUS_READER=$(abspath $(BUILD))/tests/statusReader >/dev/null
-	@ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(jobs)
+	@cd $(WEB_BUILD) && ctest --output-on-failure -j $(jobs)
 
 # The benchmark's web line: make bench's 2000-body pile stepped natively and in Chromium, and the
 # sandbox page's first frame and download; what the programs and pages logged is added to
@@ -171,5 +184,5 @@ bench-web:
 bench-web-build: web
 	@$(DEPS) build bench web
 	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
-	@$(CMAKE_BUILD) $(BUILD) --target pile_step -j $(jobs)
-	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target pile_step_app -j $(jobs)
+	@$(CMAKE_BUILD) $(BUILD) --target pile_step -j $(jobs) $(QUIET)
+	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target pile_step_app -j $(jobs) $(QUIET)

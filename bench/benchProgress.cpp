@@ -28,23 +28,17 @@ std::string about(double seconds) {
 }
 } // namespace
 
-BenchProgress::BenchProgress(std::vector<Job> list) : jobs(std::move(list)), live(liveTerminal()) {}
+BenchProgress::BenchProgress(std::vector<Job> list, size_t runHere, BenchClock::time_point commandStart)
+    : jobs(std::move(list)), jobsRunHere(runHere), live(liveTerminal()), started(commandStart) {}
 
 void BenchProgress::start(size_t job) {
-    const BenchClock::time_point now = BenchClock::now();
-    if (job == 0) {
-        runStart = now;
-    } else {
-        doneSeconds += std::chrono::duration<double>(now - jobStart).count();
-        doneExpected += jobs[current].seconds;
-    }
+    endJob();
     current = job;
-    jobStart = now;
     if (live) {
         draw();
     } else {
-        std::fprintf(stderr, "sandbox_bench: %zu of %zu, %s (%s)\n", current + 1, jobs.size(),
-                     jobs[current].label.c_str(), about(secondsLeft()).c_str());
+        std::fprintf(stderr, "sandbox_bench: %zu of %zu, %s, %s in, %s\n", current + 1, jobs.size(),
+                     jobs[current].label.c_str(), duration(elapsedSeconds()).c_str(), left().c_str());
     }
 }
 
@@ -58,11 +52,28 @@ void BenchProgress::clear() {
 
 void BenchProgress::finish() {
     clear();
-    std::fprintf(stderr, "sandbox_bench: %zu of %zu finished in %s\n", jobs.size(), jobs.size(),
-                 duration(elapsedSeconds()).c_str());
+    endJob();
+    current = jobsRunHere; // the first of those that others run, if any
+    if (jobsRunHere < jobs.size()) {
+        std::fprintf(stderr, "sandbox_bench: %zu of %zu done, %s in; next %s, %s\n", jobsRunHere, jobs.size(),
+                     duration(elapsedSeconds()).c_str(), jobs[jobsRunHere].label.c_str(), left().c_str());
+    } else {
+        std::fprintf(stderr, "sandbox_bench: %zu of %zu done, %s in\n", jobs.size(), jobs.size(),
+                     duration(elapsedSeconds()).c_str());
+    }
 }
 
-double BenchProgress::elapsedSeconds() const { return msSince(runStart) / 1000; }
+void BenchProgress::endJob() {
+    const BenchClock::time_point now = BenchClock::now();
+    if (running) {
+        doneSeconds += std::chrono::duration<double>(now - jobStart).count();
+        doneExpected += jobs[current].seconds;
+    }
+    running = true;
+    jobStart = now;
+}
+
+double BenchProgress::elapsedSeconds() const { return msSince(started) / 1000; }
 
 std::string BenchProgress::duration(double seconds) {
     const long s = std::lround(seconds);
@@ -71,18 +82,27 @@ std::string BenchProgress::duration(double seconds) {
 }
 
 double BenchProgress::secondsLeft() const {
-    // Until a job has finished, the estimates are taken as they are.
-    const double scale = doneExpected > 0 ? doneSeconds / doneExpected : 1;
-    double left = std::max(0.0, scale * jobs[current].seconds - msSince(jobStart) / 1000);
+    const double scale = doneSeconds / doneExpected;
+    double left = 0;
+    if (current < jobs.size()) left = std::max(0.0, scale * jobs[current].seconds - msSince(jobStart) / 1000);
     for (size_t i = current + 1; i < jobs.size(); ++i) left += scale * jobs[i].seconds;
     return left;
+}
+
+std::string BenchProgress::left() const {
+    // The estimates come from another machine at another load: this run's own jobs tell how this
+    // one compares, once they are a twentieth of the whole, and a short first job is not.
+    double expected = 0;
+    for (const Job& job : jobs) expected += job.seconds;
+    if (doneExpected < expected / 20) return "estimating how long is left";
+    return about(secondsLeft());
 }
 
 void BenchProgress::draw() {
     lastDraw = BenchClock::now();
     char text[512];
     std::snprintf(text, sizeof text, "sandbox_bench: %zu of %zu, %s, %s in, %s", current + 1, jobs.size(),
-                  jobs[current].label.c_str(), duration(elapsedSeconds()).c_str(), about(secondsLeft()).c_str());
+                  jobs[current].label.c_str(), duration(elapsedSeconds()).c_str(), left().c_str());
     std::string line = text;
     // A line longer than the terminal would wrap, and the next redraw would start a new one.
     const size_t width = size_t(std::max(20, terminalWidth() - 1));

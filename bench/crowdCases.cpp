@@ -91,7 +91,8 @@ std::vector<double> play(ofMainLoop& loop, const Script& script) {
 }
 
 // The cases in the order make bench runs them. seconds: about how long the case took on a
-// 15-core machine with Mesa's llvmpipe, for the progress line's estimate of what is left.
+// 15-core machine with Mesa's llvmpipe, shared with other builds, for the progress line's
+// estimate of what is left.
 struct CrowdCase {
     const char* name;
     double seconds;
@@ -99,11 +100,11 @@ struct CrowdCase {
 };
 const CrowdCase kCases[] = {
     {"hold-c", 40, [] { return std::vector<Script>{hold('c', 60)}; }},
-    {"hold-b", 50, [] { return std::vector<Script>{hold('b', 60)}; }},
-    {"hold-c-long", 50, [] { return std::vector<Script>{hold('c', 150)}; }},
-    {"hold-b-long", 240, [] { return std::vector<Script>{hold('b', 150)}; }},
-    {"fill", 45, [] { return std::vector<Script>{fill()}; }},
-    {"click-fill", 90,
+    {"hold-b", 60, [] { return std::vector<Script>{hold('b', 60)}; }},
+    {"hold-c-long", 75, [] { return std::vector<Script>{hold('c', 150)}; }},
+    {"hold-b-long", 350, [] { return std::vector<Script>{hold('b', 150)}; }},
+    {"fill", 60, [] { return std::vector<Script>{fill()}; }},
+    {"click-fill", 115,
      [] {
          return std::vector<Script>{fill(), clicks()};
      }},

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,12 +50,14 @@ namespace {
 using Clock = BenchClock;
 
 // The piles in the order they run. seconds: about how long each took on a 15-core machine with
-// Mesa's llvmpipe, for the progress line's estimate of what is left.
+// Mesa's llvmpipe, shared with other builds, for the progress line's estimate of what is left.
 struct Pile {
     int n;
     double seconds;
 };
-const Pile kPiles[] = {{500, 8}, {1000, 16}, {2000, 30}, {4000, 75}};
+const Pile kPiles[] = {{500, 6}, {1000, 17}, {2000, 37}, {4000, 70}};
+// make bench's last part, bench/web/web_bench.py, which runs after this program, the same way.
+constexpr double kWebLineSeconds = 50;
 constexpr unsigned kSeed = 2024;
 constexpr int kWarmFrames = 10;      // before the baseline: the renderer's and driver's first allocations
 constexpr int kSettleSteps = 600;    // ten simulated seconds, update only: the pile forms and mostly sleeps
@@ -370,7 +373,8 @@ void printPiles(const std::vector<BenchResults>& reports) {
 
 // Every pile and crowded case, each in a child of its own, with their progress on stderr and the
 // program's own log lines in a file; then the report, once, on stdout.
-int runAll(const std::string& self, bool visible, bool piles, bool crowd, const std::string& logPath) {
+int runAll(const std::string& self, bool visible, bool piles, bool crowd, bool webLineAfter,
+           BenchClock::time_point started, const std::string& logPath) {
     std::vector<BenchProgress::Job> plan;
     std::vector<std::vector<std::string>> args;
     if (piles) {
@@ -395,9 +399,11 @@ int runAll(const std::string& self, bool visible, bool piles, bool crowd, const 
         std::fprintf(stderr, "sandbox_bench: cannot write the log %s: %s\n", logPath.c_str(), std::strerror(errno));
         return 1;
     }
-    BenchProgress progress(plan);
+    const size_t runsHere = plan.size();
+    if (webLineAfter) plan.push_back({"the web line", kWebLineSeconds});
+    BenchProgress progress(plan, runsHere, started);
     std::vector<BenchResults> reports;
-    for (size_t i = 0; i < plan.size(); ++i) {
+    for (size_t i = 0; i < runsHere; ++i) {
         progress.start(i);
         std::fprintf(log, "--- sandbox_bench: %s\n", plan[i].label.c_str());
         const BenchClock::time_point jobStart = BenchClock::now();
@@ -421,7 +427,7 @@ int runAll(const std::string& self, bool visible, bool piles, bool crowd, const 
         for (const auto& [key, value] : reports[i].lines) std::printf(" %s=%s", key.c_str(), value.c_str());
         std::printf("\n");
     }
-    std::printf("\n(%zu runs in %s; the program's own log lines are in %s)\n", plan.size(),
+    std::printf("\n(%zu runs, %s since the command began; the program's own log lines are in %s)\n", runsHere,
                 BenchProgress::duration(progress.elapsedSeconds()).c_str(), logPath.c_str());
     return 0;
 }
@@ -431,7 +437,8 @@ int runAll(const std::string& self, bool visible, bool piles, bool crowd, const 
 int main(int argc, char** argv) {
     int n = 0;
     std::string crowdCase, logPath;
-    bool visible = false, piles = true, crowd = true;
+    bool visible = false, piles = true, crowd = true, webLineAfter = false;
+    double startedAt = 0; // the whole command's start, Unix seconds; 0: this program's
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--n") == 0 && i + 1 < argc) {
             n = std::atoi(argv[++i]);
@@ -445,8 +452,14 @@ int main(int argc, char** argv) {
             visible = true;
         } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
             logPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--started") == 0 && i + 1 < argc) {
+            startedAt = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--web-line-after") == 0) {
+            webLineAfter = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--piles | --crowd | --n BODIES | --case NAME] [--visible] [--log FILE]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--piles | --crowd | --n BODIES | --case NAME] [--visible] [--log FILE]\n"
+                         "       [--started UNIX_SECONDS] [--web-line-after]\n",
                          argv[0]);
             return 2;
         }
@@ -455,5 +468,12 @@ int main(int argc, char** argv) {
     if (!crowdCase.empty()) return runCrowdCase(crowdCase, visible);
     const std::string self = selfPath(argv[0]);
     if (logPath.empty()) logPath = self.substr(0, self.rfind('/') + 1) + "sandbox_bench.log";
-    return runAll(self, visible, piles, crowd, logPath);
+    // The command's start, from the system clock, on the steady clock the progress runs on.
+    BenchClock::time_point started = BenchClock::now();
+    if (startedAt > 0) {
+        const double ago =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() - startedAt;
+        started -= std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double>(std::max(0.0, ago)));
+    }
+    return runAll(self, visible, piles, crowd, webLineAfter, started, logPath);
 }

@@ -156,12 +156,43 @@ if [ -n "$deb_src" ]; then
   echo "$deb_src" | "${sudo[@]}" tee "$deb_src_file" >/dev/null
 fi
 [ ${#missing[@]} -eq 0 ] || echo "install-deps: installing ${missing[*]}"
+
+# apt's progress, from the status lines it writes to stderr (sudo passes no other descriptor): on
+# a terminal one line rewritten in place, elsewhere (CI, a log) a line at every tenth of each
+# phase. Its other lines go to the log.
+#   show_progress LOG
+show_progress() {
+  local tty=0
+  [ -t 1 ] && tty=1
+  awk -F: -v tty="$tty" -v logfile="$1" '
+    function show(text) {
+      if (tty) printf "\r\033[K%s", text; else print text
+      fflush()
+    }
+    $1 != "dlstatus" && $1 != "pmstatus" { print >>logfile; next }
+    $2 == "dpkg-exec" { next }
+    {
+      phase = $1 == "dlstatus" ? "downloading" : "setting up"
+      percent = int($3)
+      what = $2
+      if (phase == "downloading") { what = $4; sub(/^Retrieving /, "", what) }
+      text = "install-deps: " phase " " percent "% (" what ")"
+      if (tty ? text != shown : phase != last || int(percent / 10) > tenth) show(text)
+      shown = text
+      last = phase
+      tenth = int(percent / 10)
+    }
+    END { if (tty && last != "") printf "\r\033[K" }'
+}
+
 # apt's own chatter goes to a log that is shown only when something fails.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300)
-if ! { "${apt[@]}" update -qq && "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"; } \
-  >"$log" 2>&1; then
+echo "install-deps: updating apt's package lists"
+if ! { "${apt[@]}" update -qq >"$log" 2>&1 &&
+  "${apt[@]}" install -y -qq --no-install-recommends -o APT::Status-Fd=2 "${missing[@]}" 2>&1 >>"$log" |
+  show_progress "$log"; }; then
   cat "$log" >&2
   echo "install-deps: apt-get could not install ${missing[*]} (its output is above)" >&2
   exit 1

@@ -267,14 +267,19 @@ TEST(CrowdOrdinary, PressesAlongAPilesFlankEachMakeTheirShape) {
     EXPECT_EQ(sandbox.notices(), 0) << sandbox.output();
 }
 
-// c or b held at one point, 30 repeats a second, until the pile hanging from the top wall
-// reaches half way down the window there: every repeat makes its shape. Held low, the new
-// bodies rise to the pile; held high, the pile grows around the cursor.
+// c or b held at one point until the pile hanging from the top wall reaches half way down the
+// window there: every repeat makes its shape. Held low, the new bodies rise to the pile; held
+// high, the pile grows around the cursor. Circles repeat 30 times a second, a usual key repeat;
+// boxes pile up looser and need some 1500 to get half way, 50 simulated seconds at that rate, so
+// they come at a fast repeat, 60 a second, which presses the pile harder, not less.
 struct Hold {
     int key;
     float y;
+    int framesApart;
 };
-void PrintTo(const Hold& hold, std::ostream* os) { *os << char(hold.key) << " held at (640, " << hold.y << ")"; }
+void PrintTo(const Hold& hold, std::ostream* os) {
+    *os << char(hold.key) << " held at (640, " << hold.y << "), a repeat every " << hold.framesApart << " frames";
+}
 
 class CrowdHold : public ::testing::TestWithParam<Hold> {};
 
@@ -283,25 +288,26 @@ TEST_P(CrowdHold, AKeyHeldAtOnePointMakesEveryShapeUntilThePileReachesHalfWayDow
     Sandbox sandbox;
     const int key = GetParam().key;
     ofNotifyMouseMoved(640, GetParam().y);
+    const int apart = GetParam().framesApart;
     int frame = 0;
     for (; frame % 30 != 0 || sandbox.pileDepth(640) < 360; ++frame) {
         ASSERT_LT(frame, 6000) << "the pile never got half way down";
-        if (frame % 2 == 0) {
+        if (frame % apart == 0) {
             const int before = sandbox.shapes();
             ofNotifyKeyPressed(key);
-            ASSERT_EQ(sandbox.shapes(), before + 1) << "repeat " << frame / 2;
+            ASSERT_EQ(sandbox.shapes(), before + 1) << "repeat " << frame / apart;
         }
         sandbox.step();
     }
     ofNotifyKeyReleased(key);
-    EXPECT_EQ(sandbox.shapes(), (frame + 1) / 2);
+    EXPECT_EQ(sandbox.shapes(), (frame + apart - 1) / apart);
     EXPECT_EQ(sandbox.bodies(), 1 + sandbox.shapes());
     EXPECT_EQ(sandbox.notices(), 0) << sandbox.output();
 }
 
 // A pile of boxes held high spreads so wide before it is half way down that it would take
 // minutes of steps; boxes are held low only.
-INSTANTIATE_TEST_SUITE_P(Keys, CrowdHold, ::testing::Values(Hold{'c', 600}, Hold{'b', 600}, Hold{'c', 60}),
+INSTANTIATE_TEST_SUITE_P(Keys, CrowdHold, ::testing::Values(Hold{'c', 600, 2}, Hold{'b', 600, 1}, Hold{'c', 60, 2}),
                          [](const ::testing::TestParamInfo<Hold>& hold) {
                              return std::string(1, char(hold.param.key)) + "At" + std::to_string(int(hold.param.y));
                          });
@@ -312,11 +318,13 @@ class Crowd : public ::testing::Test {
     Sandbox sandbox;
 };
 
-TEST_F(Crowd, HoldingCAtOnePointForAMinuteKeepsAPileNotAColumn) {
+// The 1800 repeats of a minute at the usual 30 a second, at a fast 60: half the steps, and the
+// pile pressed harder for it.
+TEST_F(Crowd, HoldingCAtOnePointFor1800RepeatsKeepsAPileNotAColumn) {
     ofNotifyMouseMoved(640, 600);
     float widest = 0; // the widest spread of the circles once the first 60 are made
-    for (int frame = 0; frame < 3600; ++frame) {
-        if (frame % 2 == 0) ofNotifyKeyPressed('c'); // 30 repeats a second
+    for (int frame = 0; frame < 1800; ++frame) {
+        ofNotifyKeyPressed('c'); // every frame: 60 repeats a second
         sandbox.step();
         ASSERT_EQ(sandbox.bodies(), 1 + sandbox.shapes()) << "frame " << frame;
         if (frame % 300 == 299 && sandbox.app().circleShapes.size() >= 60) {
@@ -355,12 +363,15 @@ TEST_F(Crowd, SprayingTheWholeWindowFillsItAndThenRefusesWhatWouldNotFit) {
     }
     ofNotifyKeyReleased('c');
     ofNotifyKeyReleased('b');
-    // Bodies made deep in the pile in its last moments still press their neighbours apart for
-    // some seconds; ten of them settle it.
-    sandbox.step(600);
     EXPECT_LT(sandbox.shapes(), 3000);                   // some were refused...
     EXPECT_EQ(sandbox.notices(), 1) << sandbox.output(); // ...and said once, for the held keys
-    EXPECT_LE(contactsDeeperThan(sandbox.world(), kDeep), kFewDeep);
+
+    // Bodies made deep in the pile in its last moments still press their neighbours apart for
+    // some seconds; within ten of them the pile has settled. Each second of a full window costs
+    // the suite about as much as a second of the spray, so it steps no longer than it must.
+    int settling = 0;
+    for (; settling < 600 && contactsDeeperThan(sandbox.world(), kDeep) > kFewDeep; settling += 30) sandbox.step(30);
+    ASSERT_LE(contactsDeeperThan(sandbox.world(), kDeep), kFewDeep) << "still pressed after " << settling << " steps";
     for (const auto& c : sandbox.app().circleShapes) {
         const ofVec2f p = c->getPosition();
         ASSERT_TRUE(p.x >= 0 && p.x <= 1280 && p.y >= 0 && p.y <= 720) << p.x << ", " << p.y;

@@ -67,8 +67,9 @@ run_fall() {
   diff -u "$sketch/fall.expected" "$work/fall.out" >&2 || fail "$1 printed other than the README shows (above)"
 }
 
-# mysketch as a user runs it: its window comes up with the green balls drawn in it, and Escape
-# ends it with status 0. The waits are for the window and its first frames, never for the physics.
+# mysketch as a user runs it: its window, called after the program, comes up with the green balls
+# drawn in it, and Escape ends it with status 0. The waits are for the window and its first
+# frames, never for the physics.
 run_sketch() {
   "$1" >"$work/sketch.out" 2>&1 &
   pid=$!
@@ -76,14 +77,14 @@ run_sketch() {
   for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || break
     if [ -z "${wid:-}" ]; then
-      find_window || true
+      find_window "^$(basename "$1")\$" || true
     elif shot && convert "$work/shot.ppm" -format %c histogram:info: | grep -qi '#00FF00'; then
       drawn=1
       break
     fi
     sleep 0.1
   done
-  [ -n "$drawn" ] || fail "no window with the green balls in it from $1: $(cat "$work/sketch.out")"
+  [ -n "$drawn" ] || fail "no window called $(basename "$1") with the green balls in it from $1: $(cat "$work/sketch.out")"
   quit_with_escape 3
   wid=""
 }

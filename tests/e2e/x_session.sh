@@ -34,9 +34,10 @@ wait_for() {
   fail "timed out waiting for $what"
 }
 
-# Sets wid to the program's visible window, named NAME when given.
+# Sets wid to the program's visible window, named NAME when given (--all: of the program and so
+# named, where xdotool takes either by default).
 find_window() {
-  wid=$(xdotool search --onlyvisible --pid "$pid" ${1:+--name "$1"} 2>/dev/null | head -n 1) && [ -n "$wid" ]
+  wid=$(xdotool search --onlyvisible --all --pid "$pid" ${1:+--name "$1"} 2>/dev/null | head -n 1) && [ -n "$wid" ]
 }
 
 # A picture of the program's window, in $work/shot.ppm; false while there is none to take.

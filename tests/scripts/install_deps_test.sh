@@ -2,7 +2,8 @@
 # What scripts/install-deps.sh tells a user who is not root, for each way sudo can stand: only the
 # ways that can work for this user are offered. It runs with a PATH of its own, where dpkg-query
 # says every package is missing and `id` and `sudo` are stand-ins, away from any terminal (as make
-# is under CI or an IDE), so nothing is installed and no password is asked for.
+# is under CI or an IDE), so nothing is installed and no password is asked for. Where sudo lets
+# the install run, the stand-in plays apt's status lines, and the user sees them as progress.
 #   install_deps_test.sh SCRIPT
 set -euo pipefail
 
@@ -26,6 +27,12 @@ fi
 [ "$1" = -n ] && shift
 [ "$1" = -l ] && { echo "    (ALL) NOPASSWD: ALL"; exit 0; }
 echo "$*" >>"$FAKE_LOG"
+# apt-get install's status lines, as APT::Status-Fd=2 has it write them, among its other output
+if [[ " $* " == *" install "* ]]; then
+  printf 'dlstatus:1:0.0000:Retrieving file 1 of 2\ndlstatus:2:50.0000:Retrieving file 2 of 2\n' >&2
+  echo "Unpacking cmake (3.25.1-1) ..."
+  printf 'pmstatus:dpkg-exec:0.0000:Running dpkg\npmstatus:cmake:45.0000:Unpacking cmake (amd64)\n' >&2
+fi
 SUDO
 printf '#!/bin/sh\nexit 1\n' >"$work/dpkg-query"
 printf '#!/bin/sh\ncase "$1" in -u) echo 1000 ;; -nG) echo "$FAKE_GROUPS" ;; esac\n' >"$work/id"
@@ -39,6 +46,8 @@ cases=(
   "sudo group, no terminal|asking|me sudo|with sudo, in a terminal: sudo bash|install-deps: installing"
   "rules listed, no terminal|listed|me|with sudo, in a terminal: sudo bash|install-deps: installing"
   "no password|free|me|install-deps: installing cmake|needs root rights"
+  "apt's progress|free|me|install-deps: downloading 50% (file 2 of 2)|dlstatus"
+  "apt's progress, dpkg|free|me|install-deps: setting up 45% (cmake)|dpkg-exec"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name sudo groups want unwanted <<<"$entry"

@@ -10,7 +10,7 @@ struct ofWindowSettings {
     int height = 768; // window pixels
     ofWindowMode windowMode = OF_WINDOW;
     bool visible = true; // tests draw into hidden windows
-    std::string title = "sandbox";
+    std::string title;   // empty: the program's own name
 };
 
 // The one window of a platform, with its graphics context and its input: what the frame loop and

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -118,7 +119,9 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     GLFWmonitor* monitor = settings.windowMode == OF_FULLSCREEN ? glfwGetPrimaryMonitor() : nullptr;
     const int safeWidth = std::min(settings.width, kSafeWindowSide);
     const int safeHeight = std::min(settings.height, kSafeWindowSide);
-    window = glfwCreateWindow(safeWidth, safeHeight, settings.title.c_str(), monitor, nullptr);
+    // glibc's name of this program's file: a sketch's window is called after the sketch.
+    const std::string title = settings.title.empty() ? program_invocation_short_name : settings.title;
+    window = glfwCreateWindow(safeWidth, safeHeight, title.c_str(), monitor, nullptr);
     if (!window) {
         ofLog(OF_LOG_ERROR, "ofAppGLFWWindow: no %dx%d window with an OpenGL 2.1 context", settings.width,
               settings.height);

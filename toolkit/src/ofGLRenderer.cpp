@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "ofLog.h"
-#include "platform/ofPlatform.h"
 
 namespace {
 // The widest line and the roundest circle worth drawing: a line as wide as the largest framebuffer
@@ -29,7 +28,7 @@ ofColor ofFramePixels::at(int x, int y) const {
     return {p[0], p[1], p[2], 255};
 }
 
-ofGLRenderer::ofGLRenderer() : contextBackend(ofCreateContextBackend()) {
+ofGLRenderer::ofGLRenderer(std::unique_ptr<ofRenderBackend> context) : contextBackend(std::move(context)) {
     shaderSources = contextBackend->getToolkitSources();
     setCircleResolution(style.circleResolution);
 }
@@ -217,10 +216,4 @@ void ofGLRenderer::releaseMeshBuffers(uint64_t meshId) {
 
 void ofGLRenderer::submit() {
     if (backend->submit(batch, batchState)) ++submitCount;
-}
-
-const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer() {
-    // Never destroyed: windows and meshes that go during the program's exit still reach it.
-    static const auto* renderer = new std::shared_ptr<ofGLRenderer>(std::make_shared<ofGLRenderer>());
-    return *renderer;
 }

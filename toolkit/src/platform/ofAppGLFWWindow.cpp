@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "ofEvents.h"
-#include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "platform/ofPlatform.h"
 
@@ -102,10 +101,6 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
 
     glfwMakeContextCurrent(window);
     setVerticalSync(true);
-    if (!ofGetCurrentRenderer()->attachContext()) { // the renderer has said why
-        close();
-        return false;
-    }
     readLimits();
     readRefreshRate();
     windowedWidth = std::min(settings.width, maxWidth);
@@ -122,7 +117,6 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
 
 void ofAppGLFWWindow::close() {
     if (!window) return;
-    ofGetCurrentRenderer()->detachContext();
     glfwDestroyWindow(window);
     window = nullptr;
     glfwTerminate();

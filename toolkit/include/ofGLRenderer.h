@@ -32,8 +32,7 @@ class ofGLRenderer {
     // Draws into another backend, for tests; null goes back to the context's or the null one.
     void useBackend(ofRenderBackend* other);
 
-    // Begins a frame: sets up the screen, then clears it. The frame loop calls it every frame;
-    // tests and benchmarks that draw outside the loop call it the same way.
+    // Sets up the screen, then clears it: the frame loop, tests and benchmarks, every frame.
     void beginFrame(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight);
     // Viewport from the framebuffer, coordinates in window pixels, identity transform.
     void setupScreen(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight);
@@ -66,8 +65,7 @@ class ofGLRenderer {
     void drawLine(const ofVec3f& a, const ofVec3f& b);
     // A mesh's triangles into the batch (see ofForEachTriangle), their edges or their vertices.
     void drawMesh(const std::vector<ofVec3f>& vertices, const std::vector<ofIndexType>& indices, ofPolyRenderMode mode);
-    // A mesh with buffers of its own: batched when it is small (see ofVboMesh), else drawn by the
-    // backend from its buffers.
+    // A mesh with buffers of its own: batched when small (see ofVboMesh), else drawn from them.
     void drawMesh(const ofMeshBuffer& mesh, ofPolyRenderMode mode);
     void drawString(const std::string& text, float x, float y, float z);
 

@@ -84,8 +84,7 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
         ofLog(OF_LOG_FATAL_ERROR, "ofRunApp: no window, call ofSetupOpenGL first");
         return 1;
     }
-    // Kept by the frame callback, which on the web outlives this call: the loop ends, and the app
-    // and then the window go, when the last frame has been drawn.
+    // Kept by the frame callback, which on the web outlives this call, until the last frame.
     auto loop = std::make_shared<ofMainLoop>(*window, std::move(app));
     ofSetMainLoop(loop.get());
     loop->setup();

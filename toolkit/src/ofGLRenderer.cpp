@@ -5,10 +5,8 @@
 #include "ofLog.h"
 
 namespace {
-// The widest line and the roundest circle worth drawing: a line as wide as the largest framebuffer
-// a context offers (16384 pixels, llvmpipe's and most cards') covers it whole, and 1024 sides keep
-// a circle as wide within ofDrawList::kRoundEnough of round. Beyond them lie only allocations that
-// fail and outlines that take seconds to build.
+// The widest line and roundest circle worth drawing: 16384 pixels cover the largest framebuffer,
+// 1024 sides keep any circle round (ofDrawList::kRoundEnough); beyond lie only failing allocations.
 constexpr float kMaxLineWidth = 16384;
 constexpr int kMaxCircleResolution = 1024;
 
@@ -116,8 +114,7 @@ void ofGLRenderer::setCircleResolution(int segments) {
     }
     style.circleResolution = segments;
     if (unitCircle.size() == size_t(segments)) return;
-    // Outlines walk this rim; filled circles leave the polygon to the fragment stage. Either way the
-    // trigonometry is paid once per change of resolution, not per circle.
+    // Outlines walk this rim, so the trigonometry is paid once per resolution, not per circle.
     unitCircle.resize(size_t(segments));
     for (int i = 0; i < segments; ++i) {
         const double a = 2.0 * M_PI * i / segments;

@@ -79,6 +79,11 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
         ofLog(OF_LOG_FATAL_ERROR, "ofRunApp: no app to run");
         return 1;
     }
+    // One loop a window: a second inside the first would end the window under the first.
+    if (currentLoop) {
+        ofLog(OF_LOG_ERROR, "ofRunApp: an app is running already; this one is not run and goes now");
+        return 1;
+    }
     ofAppBaseWindow* window = ofGetWindow();
     if (!window) {
         ofLog(OF_LOG_FATAL_ERROR, "ofRunApp: no window, call ofSetupOpenGL first");

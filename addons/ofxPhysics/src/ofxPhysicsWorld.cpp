@@ -12,8 +12,6 @@
 #include "ofxPhysicsShape.h"
 
 namespace checks = ofxPhysicsChecks;
-using ofxPhysicsChecks::finite;
-using ofxPhysicsChecks::positiveFinite;
 
 namespace {
 // Half the side of the square the grab looks for a body in around the mouse, metres.
@@ -26,6 +24,12 @@ constexpr float kGrabFrequencyHz = 5;
 constexpr float kGrabDampingRatio = 0.7f;
 
 ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
+
+// A grab point as far as a body may be: a joint pulling towards one farther turns the body NaN.
+void refuseGrabPoint(const char* operation, float x, float y) {
+    ofLog(OF_LOG_NOTICE, "ofxPhysicsWorld:: - %s: (%g, %g) is not finite or is beyond %g px, nothing changed -",
+          operation, double(x), double(y), double(checks::maxLength * kPixelsPerMetre));
+}
 
 // The members are public, so a count set out of range is only seen when a step needs it.
 void bringIntoRange(int& count, const char* name) {
@@ -69,6 +73,7 @@ void ofxPhysicsWorld::init() {
     grabbingEnabled = Defaults::grabbingEnabled;
     gravity = {Defaults::gravityX, Defaults::gravityY};
     fps = Defaults::fps;
+    steppedFps = Defaults::fps;
     velocityIterations = Defaults::velocityIterations;
     positionIterations = Defaults::positionIterations;
     grabJoint = nullptr;
@@ -97,26 +102,36 @@ void ofxPhysicsWorld::setGravity(float x, float y) {
 void ofxPhysicsWorld::setFPS(float newFps) {
     // A step of 1 / fps must be a time Box2D can step by (ofxPhysicsChecks.h), or later steps
     // poison the world.
-    if (!(newFps >= checks::minFps && newFps <= checks::maxFps)) {
-        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setFPS: %f is not a rate from %g to %g, keeping %f -",
+    if (!checks::rate(newFps)) {
+        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setFPS: %g is not a rate from %g to %g, keeping %g -",
               double(newFps), double(checks::minFps), double(checks::maxFps), double(fps));
         return;
     }
     fps = newFps;
+    steppedFps = newFps;
 }
 
 void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
     if (!hasWorld() || !isUnlocked("createBounds")) return;
+    // A negative width or height measures from the other side.
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
     const float left = x / kPixelsPerMetre;
     const float top = y / kPixelsPerMetre;
     const float right = left + w / kPixelsPerMetre;
     const float bottom = top + h / kPixelsPerMetre;
-    if (!checks::position(left, top) || !checks::position(right, bottom) || !checks::extent(w / kPixelsPerMetre) ||
-        !checks::extent(h / kPixelsPerMetre)) {
+    if (!checks::position(left, top) || !checks::position(right, bottom) ||
+        !checks::wallSides(right - left, bottom - top)) {
         ofLog(OF_LOG_WARNING,
               "ofxPhysicsWorld:: - createBounds: (%f, %f, %f, %f) is not a rectangle with sides from %g px and corners "
               "within %g px, walls unchanged -",
-              double(x), double(y), double(w), double(h), double(checks::minLength * kPixelsPerMetre),
+              double(x), double(y), double(w), double(h), double(checks::minWallLength * kPixelsPerMetre),
               double(checks::maxLength * kPixelsPerMetre));
         return;
     }
@@ -139,8 +154,8 @@ void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
         shape.SetTwoSided(edge[0], edge[1]);
         groundBody->CreateFixture(&shape, 0.0f);
     }
-    wallBox.lowerBound.Set(std::min(left, right), std::min(top, bottom));
-    wallBox.upperBound.Set(std::max(left, right), std::max(top, bottom));
+    wallBox.lowerBound.Set(left, top);
+    wallBox.upperBound.Set(right, bottom);
 }
 
 static_assert(ofxPhysicsWorld::grabListenerOrder > OF_EVENT_ORDER_APP, "the grab must follow the app's handlers");
@@ -155,6 +170,14 @@ void ofxPhysicsWorld::update() {
     if (!hasWorld() || !isUnlocked("update")) return;
     bringIntoRange(velocityIterations, "velocityIterations");
     bringIntoRange(positionIterations, "positionIterations");
+    // fps is public too: a rate set there that setFPS would refuse is not stepped by.
+    if (checks::rate(fps)) {
+        steppedFps = fps;
+    } else {
+        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - update: fps %g is not a rate from %g to %g, stepping at %g -",
+              double(fps), double(checks::minFps), double(checks::maxFps), double(steppedFps));
+        fps = steppedFps;
+    }
     rememberBodiesInside();
     world->Step(1.0f / fps, velocityIterations, positionIterations);
     keepBodiesInside();
@@ -166,25 +189,71 @@ bool contains(const b2AABB& box, const b2Vec2& p) {
 }
 } // namespace
 
+b2Vec2 ofxPhysicsWorld::justInside(const b2Vec2& p) const {
+    // Box2D tells a wall's inside from the side a body's centre lies on; on the line, or on the
+    // corner of two, it may push the body out as readily as in. Its slop inside the line is clear.
+    const float slop = b2_linearSlop;
+    const b2Vec2 low = wallBox.lowerBound + b2Vec2(slop, slop), high = wallBox.upperBound - b2Vec2(slop, slop);
+    const b2Vec2 middle = 0.5f * (wallBox.lowerBound + wallBox.upperBound);
+    return {low.x <= high.x ? b2Clamp(p.x, low.x, high.x) : middle.x,
+            low.y <= high.y ? b2Clamp(p.y, low.y, high.y) : middle.y};
+}
+
 void ofxPhysicsWorld::rememberBodiesInside() {
     bodiesInside.clear();
     if (!groundBody) return;
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        if (body->GetType() == b2_dynamicBody && contains(wallBox, body->GetPosition())) bodiesInside.push_back(body);
+        // The origin: the centre of the addon's shapes, exactly where it was put.
+        const b2Vec2 p = body->GetPosition();
+        if (body->GetType() != b2_dynamicBody || !contains(wallBox, p)) continue;
+        bodiesInside.push_back(body);
+        // A centre on a wall line or nearly (a body made there) starts the step just inside.
+        b2Vec2 in = justInside(p);
+        // Across a wall that has not met it yet (a body just made), so deep that Box2D cannot
+        // tell which way out is (its centre closer to the line than a quarter of its size): in.
+        if (!body->GetContactList()) in = outOfTheWalls(*body, in);
+        if (in != p) body->SetTransform(in, body->GetAngle());
     }
+}
+
+b2Vec2 ofxPhysicsWorld::outOfTheWalls(const b2Body& body, const b2Vec2& centre) const {
+    b2AABB outline;
+    outline.lowerBound = outline.upperBound = centre;
+    const b2Transform at(centre, b2Rot(body.GetAngle()));
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, at, 0);
+        const b2Vec2 skin(f->GetShape()->m_radius, f->GetShape()->m_radius); // a polygon's rounding
+        if (f->GetType() == b2Shape::e_polygon) {
+            box.lowerBound += skin;
+            box.upperBound -= skin;
+        }
+        outline.Combine(box);
+    }
+    b2Vec2 in = centre;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float low = (axis ? wallBox.lowerBound.y : wallBox.lowerBound.x);
+        const float high = (axis ? wallBox.upperBound.y : wallBox.upperBound.x);
+        const float c = axis ? centre.y : centre.x;
+        const float below = c - (axis ? outline.lowerBound.y : outline.lowerBound.x);
+        const float above = (axis ? outline.upperBound.y : outline.upperBound.x) - c;
+        const float quarter = (below + above) / 4;
+        if (c - low >= quarter && high - c >= quarter) continue;
+        float& moved = axis ? in.y : in.x;
+        moved = below + above <= high - low ? b2Clamp(c, low + below, high - above) : 0.5f * (low + high);
+    }
+    return in;
 }
 
 void ofxPhysicsWorld::keepBodiesInside() {
     for (b2Body* body : bodiesInside) {
         const b2Vec2 p = body->GetPosition();
         if (contains(wallBox, p)) continue;
-        // On the wall line the wall's normal points in, so the next step pushes it back inside.
-        const b2Vec2 back(b2Clamp(p.x, wallBox.lowerBound.x, wallBox.upperBound.x),
-                          b2Clamp(p.y, wallBox.lowerBound.y, wallBox.upperBound.y));
+        // Squeezed across a wall: back just inside it, no longer moving across it.
         b2Vec2 v = body->GetLinearVelocity();
-        if (p.x != back.x) v.x = 0;
-        if (p.y != back.y) v.y = 0;
-        body->SetTransform(back, body->GetAngle());
+        if (p.x < wallBox.lowerBound.x || p.x > wallBox.upperBound.x) v.x = 0;
+        if (p.y < wallBox.lowerBound.y || p.y > wallBox.upperBound.y) v.y = 0;
+        body->SetTransform(justInside(p), body->GetAngle());
         body->SetLinearVelocity(v);
     }
     bodiesInside.clear();
@@ -226,8 +295,11 @@ void ofxPhysicsWorld::wakeupShapes() {
     }
 }
 
+// The landing queries take what setup takes, and answer nothing for the rest.
 ofxPhysicsLanding ofxPhysicsWorld::landingForCircle(float x, float y, float radius) {
-    if (!world || !finite(x, y) || !positiveFinite(radius)) return {};
+    if (!world || !checks::position(x / kPixelsPerMetre, y / kPixelsPerMetre) ||
+        !checks::radius(radius / kPixelsPerMetre))
+        return {};
     b2CircleShape shape;
     shape.m_radius = radius / kPixelsPerMetre;
     return ofxPhysicsLanding::find(*world, shape, b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre),
@@ -235,7 +307,9 @@ ofxPhysicsLanding ofxPhysicsWorld::landingForCircle(float x, float y, float radi
 }
 
 ofxPhysicsLanding ofxPhysicsWorld::landingForBox(float x, float y, float w, float h) {
-    if (!world || !finite(x, y) || !positiveFinite(w) || !positiveFinite(h)) return {};
+    if (!world || !checks::position(x / kPixelsPerMetre, y / kPixelsPerMetre) ||
+        !checks::boxSides(w / kPixelsPerMetre, h / kPixelsPerMetre))
+        return {};
     b2PolygonShape shape;
     shape.SetAsBox(w / 2 / kPixelsPerMetre, h / 2 / kPixelsPerMetre);
     return ofxPhysicsLanding::find(*world, shape, b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre),
@@ -247,7 +321,7 @@ void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
     if (!grabbingEnabled) return;
     const b2Vec2 p(x / kPixelsPerMetre, y / kPixelsPerMetre);
     if (grabJoint) return; // one body at a time
-    if (!finite(p.x, p.y)) return;
+    if (!checks::position(p.x, p.y)) return refuseGrabPoint("grabShapeDown", x, y);
     if (!isUnlocked("grabShapeDown")) return;
     if (!grabAnchor) {
         b2BodyDef anchorDef;
@@ -276,7 +350,9 @@ void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
 
 void ofxPhysicsWorld::grabShapeDragged(float x, float y, int) {
     const b2Vec2 p(x / kPixelsPerMetre, y / kPixelsPerMetre);
-    if (grabJoint && grabbingEnabled && finite(p.x, p.y)) grabJoint->SetTarget(p);
+    if (!grabJoint || !grabbingEnabled) return;
+    if (!checks::position(p.x, p.y)) return refuseGrabPoint("grabShapeDragged", x, y);
+    grabJoint->SetTarget(p);
 }
 
 void ofxPhysicsWorld::grabShapeUp(float, float, int) {

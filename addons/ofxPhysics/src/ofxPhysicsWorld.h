@@ -38,18 +38,21 @@ class ofxPhysicsWorld {
     void init();
     // Values Box2D cannot hold (ofxPhysicsChecks.h) are refused with a warning and change nothing.
     void setGravity(float x, float y); // m/s², unscaled; wakes every sleeping body
-    void setFPS(float fps);            // steps per second, 1 to 10000; reset by init
-    // Pixels; replaces the walls. Sides from 0.15 px, corners within 1.26 million px of the origin.
+    void setFPS(float fps);            // steps per second, 0.01 to 1e30; reset by init
+    // Pixels; replaces the walls. A negative width or height measures leftwards or upwards; sides
+    // from 3.6e-5 px, corners within 1.26 million px of the origin.
     void createBounds(float x, float y, float w, float h);
     // The grab listeners' order: after the app's handlers (OF_EVENT_ORDER_APP), so a press that
     // makes a body under the cursor grabs that body.
     static constexpr int grabListenerOrder = 200;
     void registerGrabbing(); // the three mouse listeners at grabListenerOrder
 
-    // One step of 1 / fps seconds, with iteration counts set outside 1 to 1000 brought into it
-    // first, with a warning. A body whose centre was inside the walls or on them before the step
-    // is inside after it: a two-sided edge pushes a body whose centre has crossed it out of the
-    // world, so one that a pile squeezed that far is put back on the wall line.
+    // One step of 1 / fps seconds, with iteration counts set outside 1 to 10000 brought into it
+    // first, and an fps that setFPS would refuse replaced by the last one stepped, each with a
+    // warning. A body whose centre was inside the walls or on them before the step is inside
+    // after it: a centre on a wall line or a corner is moved just inside first, and a body just
+    // made lying deeply across a wall wholly inside, so that the walls push it in, never out; one
+    // that a pile squeezed across a wall is put back just inside.
     void update();
     void drawGround(); // the walls as purple lines; leaves fill off and that colour set
 
@@ -63,7 +66,8 @@ class ofxPhysicsWorld {
     ofxPhysicsLanding landingForCircle(float x, float y, float radius);
     ofxPhysicsLanding landingForBox(float x, float y, float w, float h);
 
-    // Grabbing, in pixels; the button is not read, so any button grabs.
+    // Grabbing, in pixels; the button is not read, so any button grabs. A point farther than a
+    // body may be put (1.26 million px) is refused with a notice.
     void grabShapeDown(float x, float y, int button);
     void grabShapeDragged(float x, float y, int button);
     void grabShapeUp(float x, float y, int button);
@@ -85,10 +89,14 @@ class ofxPhysicsWorld {
     b2Body* groundBody; // owned by the world; the static body carrying the four walls
 
   private:
-    bool hasWorld();                     // logs the warning when there is none
-    bool isUnlocked(const char* caller); // logs a notice naming the caller when inside a step
-    void rememberBodiesInside();         // fills bodiesInside before a step
-    void keepBodiesInside();             // puts those that crossed a wall back on it after the step
+    bool hasWorld();                          // logs the warning when there is none
+    bool isUnlocked(const char* caller);      // logs a notice naming the caller when inside a step
+    b2Vec2 justInside(const b2Vec2& p) const; // metres: the nearest point a slop inside every wall line
+    // metres: where a body centred at centre lies wholly inside, on each axis where it lies
+    // deeply across a wall line; centre on the others.
+    b2Vec2 outOfTheWalls(const b2Body& body, const b2Vec2& centre) const;
+    void rememberBodiesInside(); // fills bodiesInside before a step
+    void keepBodiesInside();     // puts those that crossed a wall back on it after the step
 
     // Box2D destroys a body's joints with the body; this forgets grabJoint when that happens.
     class JointWatcher : public b2DestructionListener {
@@ -102,6 +110,7 @@ class ofxPhysicsWorld {
     };
 
     JointWatcher jointWatcher{*this};
+    float steppedFps = Defaults::fps;  // the last rate update stepped by, or setFPS took
     b2AABB wallBox{};                  // metres; the rectangle of groundBody's walls, while there is one
     std::vector<b2Body*> bodiesInside; // dynamic bodies inside the walls at the start of a step
 };

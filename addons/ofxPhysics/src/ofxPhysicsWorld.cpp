@@ -3,14 +3,41 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ofConstants.h"
 #include "ofLog.h"
 #include "ofxPhysicsChecks.h"
+#include "ofxPhysicsGrab.h"
 #include "ofxPhysicsScale.h"
 #include "ofxPhysicsShape.h"
+#include "ofxPhysicsWalls.h"
 
 namespace checks = ofxPhysicsChecks;
 
 namespace {
+// A grab point as far as a body may be: a joint pulling towards one farther turns the body NaN.
+void refuseGrabPoint(const char* operation, float x, float y) {
+    ofLog(OF_LOG_NOTICE, "ofxPhysicsWorld:: - %s: (%g, %g) is not finite or is beyond %g px, nothing changed -",
+          operation, double(x), double(y), double(checks::maxLength * kPixelsPerMetre));
+}
+
+// A circle or polygon of a size setup takes.
+bool isOutline(const b2Shape& shape) {
+    if (shape.GetType() == b2Shape::e_circle) {
+        const b2Vec2 p = static_cast<const b2CircleShape&>(shape).m_p;
+        return checks::radius(shape.m_radius) && checks::position(p.x, p.y);
+    }
+    if (shape.GetType() != b2Shape::e_polygon) return false;
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    if (polygon.m_count < 3) return false;
+    b2Vec2 low = polygon.m_vertices[0], high = low;
+    for (int i = 1; i < polygon.m_count; ++i) {
+        low = b2Min(low, polygon.m_vertices[i]);
+        high = b2Max(high, polygon.m_vertices[i]);
+    }
+    return checks::position(low.x, low.y) && checks::position(high.x, high.y) &&
+           checks::boxSides(high.x - low.x, high.y - low.y);
+}
+
 // The members are public, so a count set out of range is only seen when a step needs it.
 void bringIntoRange(int& count, const char* name) {
     const int ranged = std::clamp(count, checks::minIterations, checks::maxIterations);
@@ -91,6 +118,40 @@ void ofxPhysicsWorld::setFPS(float newFps) {
     steppedFps = newFps;
 }
 
+void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
+    if (!hasWorld() || !isUnlocked("createBounds")) return;
+    // A negative width or height measures from the other side.
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    const float left = x / kPixelsPerMetre;
+    const float top = y / kPixelsPerMetre;
+    const float right = left + w / kPixelsPerMetre;
+    const float bottom = top + h / kPixelsPerMetre;
+    if (!checks::position(left, top) || !checks::position(right, bottom) ||
+        !checks::wallSides(right - left, bottom - top)) {
+        ofLog(OF_LOG_WARNING,
+              "ofxPhysicsWorld:: - createBounds: (%f, %f, %f, %f) is not a rectangle with sides from %g px and corners "
+              "within %g px, walls unchanged -",
+              double(x), double(y), double(w), double(h), double(checks::minWallLength * kPixelsPerMetre),
+              double(checks::maxLength * kPixelsPerMetre));
+        return;
+    }
+    if (groundBody) world->DestroyBody(groundBody);
+    wallBox.lowerBound.Set(left, top);
+    wallBox.upperBound.Set(right, bottom);
+    groundBody = ofxPhysicsWalls::create(*world, wallBox);
+}
+
+void ofxPhysicsWorld::drawGround() {
+    if (groundBody) ofxPhysicsWalls::draw(*groundBody);
+}
+
 void ofxPhysicsWorld::update() {
     if (!hasWorld() || !isUnlocked("update")) return;
     bringIntoRange(velocityIterations, "velocityIterations");
@@ -103,9 +164,9 @@ void ofxPhysicsWorld::update() {
               double(fps), double(checks::minFps), double(checks::maxFps), double(steppedFps));
         fps = steppedFps;
     }
-    rememberBodiesInside();
+    if (groundBody) keepInside.remember(*world, wallBox);
     world->Step(1.0f / fps, velocityIterations, positionIterations);
-    keepBodiesInside();
+    keepInside.putBack();
 }
 
 bool ofxPhysicsWorld::hasWorld() {
@@ -131,4 +192,69 @@ void ofxPhysicsWorld::wakeupShapes() {
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
         if (!body->IsAwake()) body->SetAwake(true);
     }
+}
+
+// The landing queries take what setup takes, and answer nothing for the rest.
+ofxPhysicsLanding ofxPhysicsWorld::landingFor(const b2Shape& shape, float x, float y) {
+    const b2Vec2 centre(x / kPixelsPerMetre, y / kPixelsPerMetre);
+    if (!world || !checks::position(centre.x, centre.y) || !isOutline(shape)) return {};
+    return ofxPhysicsLanding::find(*world, shape, centre, groundBody ? &wallBox : nullptr);
+}
+
+ofxPhysicsLanding ofxPhysicsWorld::landingForCircle(float x, float y, float radius) {
+    if (!checks::radius(radius / kPixelsPerMetre)) return {};
+    b2CircleShape shape;
+    shape.m_radius = radius / kPixelsPerMetre;
+    return landingFor(shape, x, y);
+}
+
+ofxPhysicsLanding ofxPhysicsWorld::landingForBox(float x, float y, float w, float h) {
+    if (!checks::boxSides(w / kPixelsPerMetre, h / kPixelsPerMetre)) return {};
+    b2PolygonShape shape;
+    shape.SetAsBox(w / 2 / kPixelsPerMetre, h / 2 / kPixelsPerMetre);
+    return landingFor(shape, x, y);
+}
+
+static_assert(ofxPhysicsWorld::grabListenerOrder > OF_EVENT_ORDER_APP, "the grab must follow the app's handlers");
+
+void ofxPhysicsWorld::registerGrabbing() {
+    ofAddListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed, grabListenerOrder);
+    ofAddListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged, grabListenerOrder);
+    ofAddListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased, grabListenerOrder);
+}
+
+void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
+    if (!hasWorld()) return;
+    if (!grabbingEnabled) return;
+    const b2Vec2 p(x / kPixelsPerMetre, y / kPixelsPerMetre);
+    if (grabJoint) return; // one body at a time
+    if (!checks::position(p.x, p.y)) return refuseGrabPoint("grabShapeDown", x, y);
+    if (!isUnlocked("grabShapeDown")) return;
+    if (!grabAnchor) {
+        b2BodyDef anchorDef;
+        grabAnchor = world->CreateBody(&anchorDef);
+    }
+    grabJoint = ofxPhysicsGrab::hold(*world, *grabAnchor, p);
+}
+
+void ofxPhysicsWorld::grabShapeDragged(float x, float y, int) {
+    const b2Vec2 p(x / kPixelsPerMetre, y / kPixelsPerMetre);
+    if (!grabJoint || !grabbingEnabled) return;
+    if (!checks::position(p.x, p.y)) return refuseGrabPoint("grabShapeDragged", x, y);
+    grabJoint->SetTarget(p);
+}
+
+void ofxPhysicsWorld::grabShapeUp(float, float, int) {
+    if (!grabJoint || !grabbingEnabled) return;
+    if (!hasWorld() || !isUnlocked("grabShapeUp")) return; // keeps the joint, so a later release can end it
+    world->DestroyJoint(grabJoint);
+    grabJoint = nullptr;
+}
+
+void ofxPhysicsWorld::mousePressed(ofMouseEventArgs& args) { grabShapeDown(args.x, args.y, -1); }
+void ofxPhysicsWorld::mouseDragged(ofMouseEventArgs& args) { grabShapeDragged(args.x, args.y, -1); }
+void ofxPhysicsWorld::mouseReleased(ofMouseEventArgs& args) { grabShapeUp(args.x, args.y, -1); }
+
+void ofxPhysicsWorld::JointWatcher::SayGoodbye(b2Joint* joint) {
+    if (joint == owner.grabJoint) owner.grabJoint = nullptr;
 }

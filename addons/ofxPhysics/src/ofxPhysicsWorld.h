@@ -5,6 +5,7 @@
 
 #include "ofEvents.h"
 #include "ofVec3f.h"
+#include "ofxPhysicsKeepInside.h"
 #include "ofxPhysicsLanding.h"
 
 // The physics world: owns one Box2D world, steps it a fixed time per frame, builds and draws the
@@ -61,8 +62,10 @@ class ofxPhysicsWorld {
     b2World* getWorld(); // null before init
     void wakeupShapes();
 
-    // What a circle or box made now, centred on (x, y) pixels and sized in pixels, would land in
-    // (see ofxPhysicsLanding.h). Nothing without a world.
+    // What a shape made now, centred on (x, y) pixels, would land in (see ofxPhysicsLanding.h):
+    // a circle or polygon in metres about its own origin, as Box2D has them; the circle and box
+    // forms sized in pixels. Nothing without a world, or for a shape setup would refuse.
+    ofxPhysicsLanding landingFor(const b2Shape& shape, float x, float y);
     ofxPhysicsLanding landingForCircle(float x, float y, float radius);
     ofxPhysicsLanding landingForBox(float x, float y, float w, float h);
 
@@ -89,14 +92,8 @@ class ofxPhysicsWorld {
     b2Body* groundBody; // owned by the world; the static body carrying the four walls
 
   private:
-    bool hasWorld();                          // logs the warning when there is none
-    bool isUnlocked(const char* caller);      // logs a notice naming the caller when inside a step
-    b2Vec2 justInside(const b2Vec2& p) const; // metres: the nearest point a slop inside every wall line
-    // metres: where a body centred at centre lies wholly inside, on each axis where it lies
-    // deeply across a wall line; centre on the others.
-    b2Vec2 outOfTheWalls(const b2Body& body, const b2Vec2& centre) const;
-    void rememberBodiesInside(); // fills bodiesInside before a step
-    void keepBodiesInside();     // puts those that crossed a wall back on it after the step
+    bool hasWorld();                     // logs the warning when there is none
+    bool isUnlocked(const char* caller); // logs a notice naming the caller when inside a step
 
     // Box2D destroys a body's joints with the body; this forgets grabJoint when that happens.
     class JointWatcher : public b2DestructionListener {
@@ -110,7 +107,7 @@ class ofxPhysicsWorld {
     };
 
     JointWatcher jointWatcher{*this};
-    float steppedFps = Defaults::fps;  // the last rate update stepped by, or setFPS took
-    b2AABB wallBox{};                  // metres; the rectangle of groundBody's walls, while there is one
-    std::vector<b2Body*> bodiesInside; // dynamic bodies inside the walls at the start of a step
+    float steppedFps = Defaults::fps; // the last rate update stepped by, or setFPS took
+    b2AABB wallBox{};                 // metres; the rectangle of groundBody's walls, while there is one
+    ofxPhysicsKeepInside keepInside;  // the bodies inside the walls, across a step
 };

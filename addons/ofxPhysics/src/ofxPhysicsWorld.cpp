@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ofConstants.h"
+#include "ofEvents.h"
 #include "ofLog.h"
 #include "ofxPhysicsChecks.h"
 #include "ofxPhysicsGrab.h"

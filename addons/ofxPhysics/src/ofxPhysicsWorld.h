@@ -1,12 +1,12 @@
 #pragma once
 
 #include <box2d/box2d.h>
-#include <vector>
 
-#include "ofEvents.h"
 #include "ofVec3f.h"
 #include "ofxPhysicsKeepInside.h"
 #include "ofxPhysicsLanding.h"
+
+struct ofMouseEventArgs;
 
 // The physics world: owns one Box2D world, steps it a fixed time per frame, builds and draws the
 // walls, counts bodies and joints, and lets the mouse grab dynamic bodies. Positions given to it

@@ -108,8 +108,7 @@ void ofxPhysicsWorld::setGravity(float x, float y) {
 }
 
 void ofxPhysicsWorld::setFPS(float newFps) {
-    // A step of 1 / fps must be a time Box2D can step by (ofxPhysicsChecks.h), or later steps
-    // poison the world.
+    // A step Box2D cannot take poisons the world (ofxPhysicsChecks.h).
     if (!checks::rate(newFps)) {
         ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setFPS: %g is not a rate from %g to %g, keeping %g -",
               double(newFps), double(checks::minFps), double(checks::maxFps), double(fps));

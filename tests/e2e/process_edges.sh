@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The sandbox started the ways a careless caller starts it, and its window resized by another
-# client beyond what its context can draw: each run shows its first frame and exits 0 on Escape.
+# The sandbox started the ways a careless caller starts it, its window resized by another client
+# beyond what its context can draw or destroyed by it: each run shows its first frame and exits 0,
+# on Escape or as the window goes.
 #   process_edges.sh SANDBOX
 # It sends real input, so it runs on a private X server of its own (see sandbox_e2e.sh).
 set -euo pipefail
@@ -59,6 +60,18 @@ grep -q "^\[warning\] ofAppGLFWWindow: resized to 32767x32767, more than this co
   fail "no warning of the resize"
 wait_for "a frame after the resize" first_frame
 quit_with_escape 3
+
+# Another client destroys the window: the program ends as a close does, status 0.
+start "the window destroyed by another client" none
+xdotool windowclose "$wid"
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+wait_for "the program to end" ended
+code=0
+wait "$pid" || code=$?
+pid=""
+[ "$code" = 0 ] || fail "exit status $code after another client destroyed the window"
+grep -qxF "[notice ] ofAppGLFWWindow: the window was destroyed by another client; closing" "$work/out" ||
+  fail "no notice of the destroyed window"
 
 # A window manager keeps to the window's size limits itself.
 if [ "${VISIBLE:-0}" != 1 ]; then

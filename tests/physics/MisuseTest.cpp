@@ -269,8 +269,10 @@ TEST(Misuse, EveryCallIsRefusedOrMadeSafeWithOneLineAndNoBodyIsEverNaN) {
          kShape + "addRepulsionForce: refused a value that is not finite or is beyond 1e+09 N -", unchanged},
         {"setPosition 1e38", [](Scene& s) { s.ball.setPosition(1e38f, 0); },
          kShape + "setPosition: refused a value that is not finite or is beyond 1.25829e+06 px -", unchanged},
-        {"grab dragged to 3e38 px: refused, the body and later grabs stay sound",
+        {"grab of a 340 kg ball dragged to 3e38 px: refused, the body and later grabs stay sound",
          [](Scene& s) {
+             s.ball.setPhysics(30, 0.5f, 0.5f);
+             s.ball.setup(s.world(), 300, 300, 60);
              s.physics->grabShapeDown(300, 300, 0);
              s.physics->grabShapeDragged(3e38f, -3e38f, 0);
          },

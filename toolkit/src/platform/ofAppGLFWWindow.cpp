@@ -11,6 +11,8 @@
 #include "ofEvents.h"
 #include "ofLog.h"
 #include "platform/ofPlatform.h"
+// Last: Xlib's macros (None, Status, ...) would meet the names above.
+#include <X11/Xlib.h>
 
 namespace {
 // Long enough for a window manager to have applied a switch to or from full screen.
@@ -21,6 +23,25 @@ constexpr double kSwitchSettleSeconds = 0.5;
 constexpr int kSafeWindowSide = 8192;
 
 void onGlfwError(int code, const char* description) { ofLog(OF_LOG_ERROR, "GLFW error %d: %s", code, description); }
+
+// Another client may destroy the window (xdotool windowclose): X then answers every request on it
+// with BadWindow or BadDrawable, and Xlib's own handler ends the process with status 1. Here that
+// ends the loop as a close does. GLFW sets Xlib's handler back after each of its own sections, so
+// this one is put back before each call that reaches the window.
+bool windowDestroyedByAnother = false;
+int onXError(Display* display, XErrorEvent* error) {
+    if (windowDestroyedByAnother) return 0; // what the gone window's last requests answer (GLX's too)
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        ofLog(OF_LOG_NOTICE, "ofAppGLFWWindow: the window was destroyed by another client; closing");
+        windowDestroyedByAnother = true;
+        return 0;
+    }
+    char text[256] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    ofLog(OF_LOG_ERROR, "ofAppGLFWWindow: X error %s (request %d)", text, int(error->request_code));
+    return 0;
+}
+void keepXErrorHandler() { XSetErrorHandler(onXError); }
 
 ofAppGLFWWindow* owner(GLFWwindow* w) { return static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(w)); }
 
@@ -71,6 +92,7 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
         ofLog(OF_LOG_ERROR, "ofAppGLFWWindow: GLFW could not start (is there a display?)");
         return false;
     }
+    keepXErrorHandler();
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
@@ -117,14 +139,23 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
 
 void ofAppGLFWWindow::close() {
     if (!window) return;
+    keepXErrorHandler();
     glfwDestroyWindow(window);
     window = nullptr;
+    keepXErrorHandler(); // the destroyed window's errors come with the last requests
     glfwTerminate();
+    windowDestroyedByAnother = false;
 }
 
-void ofAppGLFWWindow::swapBuffers() { glfwSwapBuffers(window); }
-void ofAppGLFWWindow::pollEvents() { glfwPollEvents(); }
-bool ofAppGLFWWindow::shouldClose() const { return glfwWindowShouldClose(window); }
+void ofAppGLFWWindow::swapBuffers() {
+    keepXErrorHandler();
+    glfwSwapBuffers(window);
+}
+void ofAppGLFWWindow::pollEvents() {
+    keepXErrorHandler();
+    glfwPollEvents();
+}
+bool ofAppGLFWWindow::shouldClose() const { return windowDestroyedByAnother || glfwWindowShouldClose(window); }
 
 namespace {
 struct Size {

@@ -47,11 +47,10 @@ class Choices {
     // A tag byte, then what it says: one of the values that break things, an ordinary one in
     // the window, a small one, or any bit pattern.
     float number() {
-        static const float special[] = {0.0f,      -0.0f,     1.0f,     -1.0f,     NAN,          INFINITY,
-                                        -INFINITY, FLT_MIN,   -FLT_MIN, 1e-45f,    -1e-45f,      FLT_MAX,
-                                        -FLT_MAX,  3e38f,     -3e38f,   1e30f,     1e-30f,       1e9f,
-                                        1e-9f,     1.26e6f,   2e6f,     0.5f,      0.01f,        1e-10f,
-                                        0.05f,     0.1f,      20000.0f, 1e-20f,    b2_linearSlop, 42.7f};
+        static const float special[] = {
+            0.0f,    -0.0f,   1.0f,     -1.0f,  NAN,    INFINITY, -INFINITY, FLT_MIN, -FLT_MIN,      1e-45f,
+            -1e-45f, FLT_MAX, -FLT_MAX, 3e38f,  -3e38f, 1e30f,    1e-30f,    1e9f,    1e-9f,         1.26e6f,
+            2e6f,    0.5f,    0.01f,    1e-10f, 0.05f,  0.1f,     20000.0f,  1e-20f,  b2_linearSlop, 42.7f};
         switch (byte() % 4) {
         case 0: return special[index(sizeof special / sizeof special[0])];
         case 1: return float(u16() % 1500) - 100; // around a 1280 x 720 window
@@ -87,8 +86,8 @@ std::string describe(const b2Body& b) {
     const b2Vec2 p = b.GetPosition();
     char text[160];
     std::snprintf(text, sizeof text, "a body at (%g, %g) m, angle %g, speed (%g, %g), spin %g, mass %g", double(p.x),
-                  double(p.y), double(b.GetAngle()), double(b.GetLinearVelocity().x),
-                  double(b.GetLinearVelocity().y), double(b.GetAngularVelocity()), double(b.GetMass()));
+                  double(p.y), double(b.GetAngle()), double(b.GetLinearVelocity().x), double(b.GetLinearVelocity().y),
+                  double(b.GetAngularVelocity()), double(b.GetMass()));
     return text;
 }
 
@@ -273,7 +272,10 @@ void run(Choices& in) {
         const char* what = "a call";
         ofxPhysicsWorld& w = *physics;
         switch (op % 40) {
-        case 0: what = "init"; w.init(); break;
+        case 0:
+            what = "init";
+            w.init();
+            break;
         case 1:
             what = "the world ended before its shapes";
             physics = std::make_unique<ofxPhysicsWorld>();
@@ -285,8 +287,14 @@ void run(Choices& in) {
             w.setGravity(v[0], v[1]);
             break;
         }
-        case 3: what = "setFPS"; w.setFPS(in.number()); break;
-        case 4: what = "the fps member"; w.fps = in.number(); break;
+        case 3:
+            what = "setFPS";
+            w.setFPS(in.number());
+            break;
+        case 4:
+            what = "the fps member";
+            w.fps = in.number();
+            break;
         case 5: {
             what = "the iteration members";
             int& count = in.byte() % 2 ? w.velocityIterations : w.positionIterations;
@@ -306,14 +314,20 @@ void run(Choices& in) {
             for (int n = 1 + in.byte() % 8; n > 0 && steps < kMostSteps; --n, ++steps) step(w);
             break;
         }
-        case 10: what = "drawGround"; w.drawGround(); break;
+        case 10:
+            what = "drawGround";
+            w.drawGround();
+            break;
         case 11:
             what = "the counts";
             if (w.getBodyCount() < 0 || w.getJointCount() < 0) broken("counts", "below 0");
             (void)w.getWorld();
             w.wakeupShapes();
             break;
-        case 12: what = "registerGrabbing"; w.registerGrabbing(); break;
+        case 12:
+            what = "registerGrabbing";
+            w.registerGrabbing();
+            break;
         case 13:
         case 14:
         case 15:
@@ -323,8 +337,8 @@ void run(Choices& in) {
         case 19: {
             const auto v = in.numbers<2>();
             const int button = in.integer();
-            const char* names[] = {"grabShapeDown",         "grabShapeDragged",      "grabShapeUp",
-                                   "ofNotifyMousePressed",  "ofNotifyMouseDragged",  "ofNotifyMouseReleased",
+            const char* names[] = {"grabShapeDown",        "grabShapeDragged",     "grabShapeUp",
+                                   "ofNotifyMousePressed", "ofNotifyMouseDragged", "ofNotifyMouseReleased",
                                    "ofNotifyMouseMoved"};
             what = names[op % 40 - 13];
             if (op % 40 == 13) w.grabShapeDown(v[0], v[1], button);
@@ -386,7 +400,8 @@ void run(Choices& in) {
                 const int choice = in.byte() % 23;
                 if (!shapeCall(in, *b, choice)) {
                     b->updateMesh();
-                    if (!std::isfinite(b->getWidth()) || !std::isfinite(b->getHeight())) broken("box size", "not finite");
+                    if (!std::isfinite(b->getWidth()) || !std::isfinite(b->getHeight()))
+                        broken("box size", "not finite");
                 }
             }
             break;
@@ -423,7 +438,10 @@ void run(Choices& in) {
             ofGetCurrentRenderer()->flush();
             break;
         }
-        default: what = "a seed"; ofSeedRandom(in.u32()); break;
+        default:
+            what = "a seed";
+            ofSeedRandom(in.u32());
+            break;
         }
         expectFinite(physics->getWorld(), what);
     }

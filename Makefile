@@ -172,4 +172,4 @@ bench-web-build: web
 	@$(DEPS) build bench web
 	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
 	@$(CMAKE_BUILD) $(BUILD) --target pile_step -j $(jobs)
-	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target pile_step -j $(jobs)
+	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target pile_step_app -j $(jobs)

@@ -31,22 +31,39 @@ target_include_directories(libtess SYSTEM PUBLIC ${gluSource}/include PRIVATE ${
 set(SANDBOX_INSTALL OFF CACHE BOOL "" FORCE)
 
 set(webPage ${PROJECT_SOURCE_DIR}/web/page.html)
+set(webWorker ${PROJECT_SOURCE_DIR}/web/sw.js)
+set(webApp ${PROJECT_SOURCE_DIR}/scripts/web-app.py)
 set(webSite ${CMAKE_BINARY_DIR}/site)
 configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${webSite}/index.html COPYONLY)
 
 # Makes a program a page, FOLDER/index.html, our page (web/page.html) beside the program's
-# index.js and index.wasm. WebGL 1 only, and no legacy GL emulation; the memory grows with the
-# pile; the runtime exits, so the page can say that the program has stopped.
+# index.js and index.wasm, with the icons, manifest and service worker that make it an app that
+# opens offline. CONTROLS are the keys a touch screen gets buttons for, three words each: the key,
+# the button's name, and "repeat" for one that repeats while held or "once". WebGL 1 only, and no
+# legacy GL emulation; the memory grows with the pile; the runtime exits, so the page can say that
+# the program has stopped.
 function(sandbox_web_page target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 page "" "" "CONTROLS")
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index RUNTIME_OUTPUT_DIRECTORY ${folder})
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
-  # The page goes beside the program by a target of its own: the program may come from another
-  # folder of the project, where this one cannot add steps to its build.
-  add_custom_command(OUTPUT ${folder}/index.html
-                     COMMAND ${CMAKE_COMMAND} -E copy ${webPage} ${folder}/index.html
-                     DEPENDS ${webPage} VERBATIM)
-  add_custom_target(${target}_page DEPENDS ${folder}/index.html)
-  add_dependencies(${target} ${target}_page)
+  set(CONTROLS "")
+  while(page_CONTROLS)
+    list(POP_FRONT page_CONTROLS key name repeats)
+    set(repeatAttribute "")
+    if(repeats STREQUAL "repeat")
+      set(repeatAttribute " data-repeats")
+    endif()
+    string(APPEND CONTROLS "\n  <button type=\"button\" data-key=\"${key}\"${repeatAttribute}>${name}</button>")
+  endwhile()
+  if(CONTROLS)
+    string(APPEND CONTROLS "\n")
+  endif()
+  configure_file(${webPage} ${folder}/index.html @ONLY)
+  # After every build of the program, since its service worker is named by what it built. The
+  # program may come from another folder of the project, where this one cannot add steps to its build.
+  get_filename_component(name ${folder} NAME)
+  add_custom_target(${target}_app ALL COMMAND python3 ${webApp} ${folder} ${name} ${webWorker} VERBATIM)
+  add_dependencies(${target}_app ${target})
 endfunction()

@@ -117,7 +117,8 @@ def main():
                 if state(page) != "running":
                     fail(log, f"{args.page} is {state(page)}")
                 times.append(page.evaluate("sandboxPage.firstFrame"))
-                downloads = page.downloads
+                if times is cold:  # a new tab of the browser has the page from its offline copy
+                    downloads = page.downloads
             browser.close()
     finally:
         server.close()

@@ -163,10 +163,27 @@ class Page:
         self.evaluate("new Promise((done) => { let left = %d; const next = () => --left > 0 ? "
                       "requestAnimationFrame(next) : done(); requestAnimationFrame(next); })" % count)
 
-    def view(self, width, height, ratio):
-        """The page's view in CSS pixels at a device pixel ratio, as a screen of that size shows it."""
+    def view(self, width, height, ratio, mobile=False):
+        """The page's view in CSS pixels at a device pixel ratio, as a screen of that size shows it;
+        mobile: as a phone's or tablet's browser lays pages out, by their viewport's declaration."""
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
-                  mobile=False, screenWidth=width, screenHeight=height)
+                  mobile=mobile, screenWidth=width, screenHeight=height)
+
+    def touch_screen(self, on):
+        """A touch screen as the primary pointer (a coarse one), or the mouse again."""
+        self.call("Emulation.setTouchEmulationEnabled", enabled=on, maxTouchPoints=5)
+
+    def touch(self, kind, *points):
+        """kind: start, move, end or cancel; points: (x, y) CSS pixels of the page, or (x, y, id),
+        every finger that is on the screen after the event: a finger left out of a move lifts, and
+        an end lifts them all."""
+        fingers = [dict(x=p[0], y=p[1], id=p[2] if len(p) > 2 else 0) for p in points]
+        self.call("Input.dispatchTouchEvent", type=f"touch{kind.capitalize()}", touchPoints=fingers)
+
+    def offline(self, on):
+        """The network off (every request fails at once), or on again."""
+        self.call("Network.emulateNetworkConditions", offline=on, latency=0, downloadThroughput=-1,
+                  uploadThroughput=-1)
 
     def key(self, name):
         """A key pressed and released, as a keyboard types it: a letter (upper case with shift held),
@@ -189,11 +206,12 @@ class Page:
         self.call("Input.dispatchMouseEvent", type=f"mouse{kind.capitalize()}", x=x, y=y, button=button,
                   buttons=1 if held or kind == "pressed" else 0, clickCount=0 if kind == "moved" else 1)
 
-    def screenshot(self, path, clip=None):
-        """A PNG of what the page shows, the whole view or clip (CSS pixels), at device pixels."""
+    def screenshot(self, path, clip=None, scale=1):
+        """A PNG of what the page shows, the whole view or clip (CSS pixels), at device pixels times
+        scale."""
         params = {"format": "png"}
         if clip:
-            params["clip"] = dict(clip, scale=1)
+            params["clip"] = dict(clip, scale=scale)
         data = self.call("Page.captureScreenshot", **params)["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))

@@ -42,6 +42,10 @@ class Picture:
             self.width, self.height, self.rgb = width, height, f.read()
         self.ratio = ratio
 
+    def pixels(self):
+        """Every pixel's colour, three bytes each, from the top row on."""
+        return {self.rgb[at:at + 3] for at in range(0, len(self.rgb), 3)}
+
     def pixel(self, x, y):
         """The colour at CSS pixel x, y: its top-left device pixel."""
         at = 3 * (int(y * self.ratio) * self.width + int(x * self.ratio))
@@ -81,21 +85,36 @@ class Picture:
 class Run:
     def __init__(self, args, work):
         self.args, self.work = args, work
+        self.site = args.site
+        if args.device:  # a copy of its own, which the case builds anew
+            self.site = os.path.join(work, "site")
+            shutil.copytree(args.site, self.site, symlinks=True)
         self.server = subprocess.Popen(
-            [sys.executable, os.path.join(args.scripts, "web-serve.py"), args.site],
+            [sys.executable, os.path.join(args.scripts, "web-serve.py"), self.site],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
         self.url = self.server.stdout.readline().strip()
         if not self.url:
             raise AssertionError(f"the server did not start: {self.server.stderr.read()}")
         self.browser = devtools.Browser()
-        self.page = self.browser.new_page(WIDTH, HEIGHT, args.ratio)
+        if args.device:
+            self.device = DEVICES[args.device]
+            args.ratio = self.device.ratio
+            self.page = self.browser.new_page(self.device.width, self.device.height, args.ratio)
+            self.page.view(self.device.width, self.device.height, args.ratio, mobile=self.device.mobile)
+            self.page.touch_screen(self.device.touch)
+        else:
+            self.page = self.browser.new_page(WIDTH, HEIGHT, args.ratio)
         self.shots = 0
         self.last_shot = None
 
     def close(self):
         self.browser.close()
-        self.server.terminate()
-        self.server.wait()
+        self.stop_server()
+
+    def stop_server(self):
+        if self.server.poll() is None:
+            self.server.terminate()
+            self.server.wait()
 
     def shot(self, clip=(WIDTH, HEIGHT)):
         """A picture of the canvas, or of the top-left corner of the view of the size clip."""
@@ -122,17 +141,24 @@ class Run:
         return self.page.evaluate("window.sandboxPage ? [sandboxPage.state, document.getElementById('status')"
                                   ".textContent] : ['loading', '']")
 
-    def load(self, folder):
+    def load(self, folder, sized=True):
         self.page.navigate(f"{self.url}{folder}/")
+        self.wait_running()
+        if not sized:
+            return
+        r = self.args.ratio
+        assert self.page.evaluate("devicePixelRatio") == r, f"device pixel ratio is not {r}"
+        # The loading line goes with the first frame, and the canvas takes its room in the next.
+        self.page.frames(2)
+        width, height = self.page.evaluate("[canvas.width, canvas.height]")
+        assert (width, height) == (WIDTH * r, HEIGHT * r), \
+            f"the canvas's backing store is {width}x{height}, not {WIDTH * r:g}x{HEIGHT * r:g}"
+
+    def wait_running(self):
         self.page.wait_for("the first frame", lambda: self.page_state()[0] != "loading", timeout=60)
         state, text = self.page_state()
         assert state == "running", f"the page is {state}: {text!r}"
         assert text == "", f"status line while running: {text!r}"
-        ratio, width, height = self.page.evaluate("[devicePixelRatio, canvas.width, canvas.height]")
-        r = self.args.ratio
-        assert ratio == r, f"device pixel ratio {ratio}, not {r}"
-        assert (width, height) == (WIDTH * r, HEIGHT * r), \
-            f"the canvas's backing store is {width}x{height}, not {WIDTH * r:g}x{HEIGHT * r:g}"
 
     def stop(self):
         self.page.key("Escape")
@@ -147,7 +173,7 @@ class Run:
         apart: the browser switches some time after it is asked, so one look could catch a switch
         that is still to come."""
         page = self.page
-        check = f"document.fullscreenElement {'===' if on else '!=='} canvas"
+        check = f"document.fullscreenElement {'===' if on else '!=='} document.body"
         seen = 0
 
         def settled():
@@ -288,12 +314,379 @@ class Run:
         self.stop()
 
 
+class Device:
+    def __init__(self, width, height, ratio, mobile, touch, fullscreen=False):
+        self.width, self.height, self.ratio = width, height, ratio
+        self.mobile, self.touch, self.fullscreen = mobile, touch, fullscreen
+
+
+# The screens the page must fit: CSS pixels, device pixel ratio, a phone's or tablet's browser, a
+# touch screen as the primary pointer, and whether the case is played in full screen.
+DEVICES = {
+    "laptop": Device(1366, 657, 1, mobile=False, touch=False),
+    "phone": Device(390, 844, 3, mobile=True, touch=True),
+    "tablet": Device(1180, 820, 2, mobile=True, touch=True),
+    "screen-4k": Device(3840, 2160, 2, mobile=False, touch=True, fullscreen=True),
+    "screen-16k": Device(16384, 16384, 4, mobile=False, touch=True, fullscreen=True),
+}
+CLAMP_WARNING = "[warning] ofAppWebWindow: a "
+NEW_BUILD = "!!document.querySelector('meta[name=build]')"  # the page of the case's new build
+SHOT_SIDE = 2048  # the most device pixels a picture of the canvas takes across
+
+
+class Layout:
+    """Where the page put the canvas and the controls, and what the window and its backing store are
+    as the page sees them."""
+
+    def __init__(self, page):
+        self.__dict__.update(page.evaluate("""(() => {
+            const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
+            const gl = canvas.getContext('webgl');  // the program's own
+            const controls = document.getElementById('controls');
+            return {canvas: box(canvas), controls: box(controls), shown: getComputedStyle(controls).display !== 'none',
+                    status: box(document.getElementById('status')), backing: [canvas.width, canvas.height],
+                    view: [innerWidth, innerHeight], scroll: [document.documentElement.scrollWidth,
+                    document.documentElement.scrollHeight, scrollX, scrollY],
+                    zoom: [visualViewport.scale, visualViewport.offsetLeft, visualViewport.offsetTop],
+                    viewport: [...gl.getParameter(gl.MAX_VIEWPORT_DIMS)], ratio: devicePixelRatio,
+                    fullscreen: document.fullscreenElement === document.body,
+                    names: [...controls.querySelectorAll('button')].map((b) => [b.textContent, box(b)])};
+        })()"""))
+
+    def window(self):
+        """The program's window in window pixels: its own outside full screen, the screen's at the
+        scale that keeps the window in view inside."""
+        width, height = self.canvas[2:]
+        if not self.fullscreen:
+            return WIDTH, HEIGHT
+        scale = min(1, width / WIDTH, height / HEIGHT)
+        return round(width / scale), round(height / scale)
+
+    def device_pixels(self):
+        """The canvas's CSS size times the pixel ratio, halves rounded up."""
+        return [int(side * self.ratio + 0.5) for side in self.canvas[2:]]
+
+    def to_page(self, x, y):
+        """Window pixel x, y as CSS pixels of the page."""
+        left, top, width, height = self.canvas
+        w, h = self.window()
+        return left + x * width / w, top + y * height / h
+
+
+class DeviceCase:
+    """The sandbox on one of the DEVICES: the page fits it, a finger holds, drags and throws a circle,
+    the controls (on a touch screen) make circles and boxes and switch full screen, and the page
+    opens again with the network off."""
+
+    def __init__(self, run):
+        self.run, self.page, self.device = run, run.page, run.device
+
+    def layout(self):
+        return Layout(self.page)
+
+    def shot(self, layout):
+        """The canvas, at no more than SHOT_SIDE device pixels across, read in window pixels."""
+        left, top, width, height = layout.canvas
+        scale = min(1, SHOT_SIDE / (width * layout.ratio))
+        run = self.run
+        run.shots += 1
+        run.last_shot = os.path.join(run.work, f"shot{run.shots}.png")
+        self.page.screenshot(run.last_shot, clip=dict(x=left, y=top, width=width, height=height), scale=scale)
+        return Picture(run.last_shot, width * layout.ratio * scale / layout.window()[0])
+
+    def colour_at(self, x, y, layout=None):
+        """The colour at window pixel x, y: of the device pixel there, from a picture of it alone."""
+        left, top = (layout or self.layout()).to_page(x, y)
+        run = self.run
+        path = os.path.join(run.work, "pixel.png")
+        self.page.screenshot(path, clip=dict(x=left, y=top, width=1, height=1))
+        return Picture(path, 1).pixel(0, 0)
+
+    def column_has(self, colour, x, y, layout=None):
+        """Whether colour is in the column of window pixels 4 either side of x, from 40 above y down to
+        y: a shape made at x, y and rising is there for a while, however small it is drawn."""
+        layout = layout or self.layout()
+        left, top = layout.to_page(x - 4, y - 40)
+        right, bottom = layout.to_page(x + 4, y)
+        path = os.path.join(self.run.work, "column.png")
+        self.page.screenshot(path, clip=dict(x=left, y=top, width=right - left, height=bottom - top))
+        return bytes(colour) in Picture(path, 1).pixels()
+
+    def check_fit(self, when):
+        """Nothing scrolls or is zoomed, the canvas is whole in view in the window's proportions, as large
+        as fits and no larger than the window outside full screen, and its backing store is its CSS size
+        times the pixel ratio, or what WebGL draws of that."""
+        page, d = self.page, self.device
+        layout = self.layout()
+        view_w, view_h = layout.view
+        scroll_w, scroll_h, scroll_x, scroll_y = layout.scroll
+        where = f" ({when})"
+        assert (view_w, view_h) == (d.width, d.height), f"the page is laid out {view_w}x{view_h}{where}"
+        assert scroll_w <= view_w and scroll_h <= view_h and scroll_x == 0 and scroll_y == 0, \
+            f"the page scrolls: {scroll_w}x{scroll_h} in {view_w}x{view_h}, at {scroll_x}, {scroll_y}{where}"
+        assert layout.zoom == [1, 0, 0], f"the page is zoomed or panned: scale, left, top {layout.zoom}{where}"
+        left, top, width, height = layout.canvas
+        assert left >= 0 and top >= 0 and left + width <= view_w + 0.01 and top + height <= view_h + 0.01, \
+            f"the canvas {layout.canvas} is not whole in the {view_w}x{view_h} view{where}"
+        assert layout.shown == d.touch, f"controls {'hidden' if d.touch else 'shown'} on this screen{where}"
+        # What the canvas may take: the view less the controls, beside it or under it, and the line.
+        room_w, room_h = view_w, view_h
+        if layout.shown:
+            cx, cy, cw, ch = layout.controls
+            assert cx >= left + width - 0.01 or cy >= top + height - 0.01, f"controls {layout.controls} over the canvas{where}"
+            if cx >= left + width - 0.01:
+                room_w -= cw
+            else:
+                room_h -= ch
+        room_h -= layout.status[3]
+        if layout.fullscreen:
+            assert abs(width - room_w) < 1 and abs(height - room_h) < 1, \
+                f"the canvas is {width}x{height} in full screen, not the {room_w}x{room_h} it has{where}"
+        else:
+            assert abs(width / height - WIDTH / HEIGHT) < 0.01, f"the canvas is {width}x{height}, not 16:9{where}"
+            assert width <= WIDTH and height <= HEIGHT, f"the canvas is {width}x{height}, larger than the window{where}"
+            fits = min(WIDTH, room_w, room_h * WIDTH / HEIGHT)
+            assert abs(width - fits) < 1, f"the canvas is {width} wide where {fits:.1f} fits{where}"
+        wanted = layout.device_pixels()
+        if layout.backing != wanted:
+            # What WebGL draws: within its viewport, in the canvas's proportions, and said once.
+            page.take_events()
+            warned = [line for line in page.console if line.startswith(CLAMP_WARNING)]
+            bw, bh = layout.backing
+            assert bw < wanted[0] and bh < wanted[1] and bw <= layout.viewport[0] and bh <= layout.viewport[1], \
+                f"the backing store is {layout.backing}, not {wanted} nor within WebGL's {layout.viewport}{where}"
+            assert abs(bw / bh - wanted[0] / wanted[1]) < 0.01, f"the backing store {layout.backing} is out of proportion{where}"
+            assert page.evaluate("canvas.getContext('webgl').drawingBufferWidth") == bw, f"WebGL draws less than {bw}{where}"
+            assert len(warned) == 1, f"the limit said {len(warned)} times: {warned}{where}"
+        return layout
+
+    def wait_colour(self, what, x, y, colour):
+        self.page.wait_for(what, lambda: self.colour_at(x, y) == colour)
+
+    def throw(self):
+        """A finger on the canvas holds a new big circle, drags it, keeps it and throws it; a second
+        finger meanwhile makes nothing, and a pinch does not zoom the page. Not in full screen, where
+        the emulated touch screen takes any second finger as the browser's, cancelable by no page."""
+        page = self.page
+        layout = self.layout()
+        at = lambda x, y, finger=0: (*layout.to_page(x, y), finger)
+        self.wait_colour("the walls' first frame", 640, 400, BLACK)
+        page.touch("start", at(640, 400))
+        self.wait_colour("the big circle under the finger", 640, 400, GREEN)
+        second = [] if self.device.fullscreen else [at(200, 600, 1)]
+        if second:
+            page.touch("start", at(640, 400), *second)
+        for x in (680, 720, 760, 800, 840, 880, 900):
+            page.touch("move", at(x, 450), *second)
+            page.frames(3)
+        self.wait_colour("the held circle under the finger", 900, 450, GREEN)
+        page.frames(30)
+        picture = self.shot(self.layout())
+        assert picture.pixel(900, 450) == GREEN, "the held circle left the finger"
+        if second:
+            assert picture.pixel(200, 600) == BLACK, "the second finger made a circle"
+            # The second finger spreads away from the first: a pinch, which must not zoom the page.
+            for step in range(1, 6):
+                page.touch("move", at(900, 450), at(200 - 30 * step, 600 + 10 * step, 1))
+        page.touch("end")  # lifted: it flies on with the pile, and the place is empty again
+        self.wait_colour("the thrown circle to fly on", 900, 450, BLACK)
+        assert self.layout().zoom == [1, 0, 0], "a finger on the canvas zoomed or panned the page"
+
+    def bodies(self):
+        lines = [line for line in self.run.status() if line.startswith("Total Bodies: ")]
+        assert lines, f"no body count in the status: {self.run.status()}"
+        return int(lines[0].split()[-1])
+
+    def one_press_a_tap(self):
+        """Where the status can be read (the window at its own scale, at a whole pixel ratio), a tap on
+        the canvas makes one big circle, not a second one from the mouse events a browser makes up."""
+        layout = self.layout()
+        if layout.window()[0] != round(layout.canvas[2]) or layout.ratio != int(layout.ratio) or \
+                layout.backing != layout.device_pixels():
+            return
+        before = self.bodies()
+        self.page.touch("start", layout.to_page(1100, 300))
+        self.page.touch("end")
+        self.run.wait_status(f"Total Bodies: {before + 1}")
+        self.page.frames(30)
+        assert self.bodies() == before + 1, f"a tap made {self.bodies() - before} bodies"
+
+    def tap(self, name):
+        """A finger on the control named so, put down and lifted."""
+        self.hold(name)
+        self.page.touch("end")
+
+    def hold(self, name):
+        """A finger put down on the control named so."""
+        layout = self.layout()
+        found = [box for text, box in layout.names if text == name]
+        assert found, f"no control {name!r} among {[text for text, _ in layout.names]}"
+        x, y, w, h = found[0]
+        self.page.touch("start", (x + w / 2, y + h / 2))
+
+    def controls(self):
+        """Circle and Box make their shapes where the finger last was; held, Circle repeats; Full
+        screen switches. That place is a fresh one, away from the thrown circle: a finger put there
+        and cancelled leaves its big circle to rise away, as a lifted one does."""
+        x, y = 300, 600
+        page = self.page
+        page.touch("start", self.layout().to_page(x, y))
+        self.wait_colour("the big circle under the finger", x, y, GREEN)
+        page.touch("cancel")
+        page.wait_for("the cancelled finger's circle to rise away", lambda: not self.column_has(GREEN, x, y))
+        for name, colour in (("Circle (c)", GREEN), ("Box (b)", RED)):
+            self.tap(name)
+            layout = self.layout()
+            page.wait_for(f"{name} to make its shape where the finger was", lambda: self.column_has(colour, x, y, layout))
+            page.wait_for(f"{name}'s shape to rise", lambda: not self.column_has(colour, x, y, layout))
+        # A held Circle makes one circle after another: the place keeps one for well over the time one
+        # circle takes to rise off it, and it empties soon after the finger lifts.
+        layout = self.layout()
+        self.hold("Circle (c)")
+        page.wait_for("the held Circle's first circle", lambda: self.column_has(GREEN, x, y, layout))
+        page.evaluate("new Promise((done) => setTimeout(done, 1000))")  # past the repeat's delay
+        greens = 0
+        for _ in range(10):
+            page.frames(6)
+            greens += self.column_has(GREEN, x, y, layout)
+        page.touch("end")
+        assert greens >= 9, f"a held Circle made its circles {greens} of 10 looks 6 frames apart"
+        page.wait_for("the last circle of the hold to rise", lambda: not self.column_has(GREEN, x, y, layout))
+
+    def turn(self):
+        """The device turned a quarter and back: the page fits each way at once."""
+        d = self.device
+        for _ in range(2):
+            d.width, d.height = d.height, d.width
+            self.page.view(d.width, d.height, d.ratio, mobile=d.mobile)
+            self.page.frames(3)
+            self.check_fit(f"turned to {d.width}x{d.height}")
+
+    def switch_fullscreen(self, on):
+        self.page.take_events()
+        if on:
+            self.errors_before_fullscreen = len(self.page.errors)
+        self.tap("Full screen (t)")
+        self.run.fullscreen(on, " by the control")
+        if not on:
+            self.forgive_fullscreen_touches()
+
+    def forgive_fullscreen_touches(self):
+        """Headless Chromium's full screen takes touches as its own scrolling once one has moved, and
+        says that the page's cancel of the next ones is ignored: not the page's fault, so those
+        lines from the time in full screen are let go."""
+        page = self.page
+        page.take_events()
+        before = self.errors_before_fullscreen
+        page.errors[before:] = [e for e in page.errors[before:] if "Ignored attempt to cancel a touch" not in e]
+
+    def play(self):
+        run, page, d = self.run, self.page, self.device
+        run.load(run.args.page, sized=False)
+        if run.args.started:
+            run.wait_console(run.args.started)
+        self.check_fit("loaded")
+        if d.fullscreen:
+            self.switch_fullscreen(True)
+            page.frames(3)
+            layout = self.check_fit("full screen")
+            assert layout.window()[0] >= WIDTH and layout.window()[1] >= HEIGHT
+            # The walls keep the size they were made at, wholly in view, where the backing store has
+            # a pixel for each of the window's (WebGL's limit may leave it fewer, and lines thinner).
+            walls = layout.backing[0] >= layout.window()[0]
+            for x, y, colour, what in [] if not walls else [(640, 0, WALL, "top wall"), (0, 360, WALL, "left wall"),
+                                       (1280, 360, WALL, "right wall"), (640, 720, WALL, "bottom wall"),
+                                       (640, 360, BLACK, "the middle")]:
+                seen = self.colour_at(x, y, layout)
+                assert seen == colour, f"{what} in full screen is {seen}, not {colour}"
+        if not d.touch:
+            # A mouse and keys first, as a laptop has them; then its touch screen.
+            layout = self.layout()
+            page.mouse("moved", *layout.to_page(400, 400))
+            page.key("c")
+            self.wait_colour("c's circle at the mouse", 400, 400, GREEN)
+            page.mouse("pressed", *layout.to_page(640, 600))
+            self.wait_colour("the big circle under the mouse", 640, 600, GREEN)
+            page.mouse("released", *layout.to_page(640, 600))
+        self.throw()
+        self.one_press_a_tap()
+        if not d.touch:
+            page.touch_screen(True)
+            page.frames(3)
+            d.touch = True
+            self.check_fit("with the touch screen")
+        self.controls()
+        if run.args.shot:
+            page.screenshot(run.args.shot, scale=min(1, SHOT_SIDE / (d.width * d.ratio)),
+                            clip=dict(x=0, y=0, width=d.width, height=d.height))
+        if d.mobile and not d.fullscreen:
+            self.turn()
+        self.switch_fullscreen(not d.fullscreen)
+        page.frames(3)
+        self.check_fit("switched by the control")
+        if not d.fullscreen:
+            # In full screen on a smaller screen the window keeps the world whole in view: a finger
+            # at its bottom middle holds a circle there.
+            layout = self.layout()
+            page.touch("start", layout.to_page(640, 650))
+            self.wait_colour("a circle under the finger in full screen", 640, 650, GREEN)
+            page.touch("end")
+        self.switch_fullscreen(d.fullscreen)
+        if d.fullscreen:
+            self.forgive_fullscreen_touches()
+        self.offline()
+
+    def offline(self):
+        """With the page kept by its service worker on this first visit, it opens again with the
+        network off and the server gone; a new build served meanwhile replaces the copy."""
+        run, page = self.run, self.page
+        ready = "navigator.serviceWorker.ready.then((r) => !!r.active && r.active.state === 'activated')"
+        page.wait_for("the service worker", lambda: page.evaluate(ready))
+        caches = "caches.keys()"
+        first = page.evaluate(caches)
+        assert len(first) == 1, f"caches after the first visit: {first}"
+        # A new build: another page, and so another worker, whose cache is named anew. Opened again,
+        # the page comes from the old copy, the new worker takes over, and the page loads again from it.
+        folder = os.path.join(run.site, run.args.page)
+        with open(os.path.join(folder, "index.html")) as f:
+            html = f.read()
+        with open(os.path.join(folder, "index.html"), "w") as f:
+            f.write(html.replace("<head>", '<head>\n<meta name="build" content="new">', 1))
+        subprocess.run([sys.executable, os.path.join(run.args.scripts, "web-app.py"), folder, run.args.page,
+                        os.path.join(run.args.scripts, "..", "web", "sw.js")], check=True)
+        page.navigate(page.evaluate("location.href"))
+
+        def new_build_running():
+            try:  # the page is loaded twice meanwhile
+                return page.evaluate(f"!!window.sandboxPage && sandboxPage.state === 'running' && {NEW_BUILD}")
+            except RuntimeError:
+                return False
+        page.wait_for("the new build's page", new_build_running)
+        page.wait_for("the new build's copy alone", lambda: (lambda names: len(names) == 1 and names != first)(
+            page.evaluate(caches)) and page.evaluate(ready))
+        manifest = page.evaluate("fetch('manifest.webmanifest').then((r) => r.json())")
+        assert manifest["display"] == "standalone" and manifest["orientation"] == "landscape", manifest
+        for entry in manifest["icons"]:
+            size = page.evaluate("new Promise((done) => { const i = new Image(); i.onload = () => done(i.width + 'x' + "
+                                 "i.height); i.onerror = () => done('broken'); i.src = '%s'; })" % entry["src"])
+            assert size == entry["sizes"], f"icon {entry['src']} is {size}, not {entry['sizes']}"
+        run.stop_server()
+        page.offline(True)
+        page.navigate(page.evaluate("location.href"))
+        run.wait_running()
+        assert page.evaluate(NEW_BUILD), "the old build offline"
+        self.wait_colour("the walls again, offline", 640, 0, WALL)
+        page.frames(10)
+        run.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("site")
     parser.add_argument("page")
     parser.add_argument("--reader", required=True)
     parser.add_argument("--scenario", choices=("sandbox", "repulsion"), default="sandbox")
+    parser.add_argument("--device", choices=sorted(DEVICES))
     parser.add_argument("--ratio", type=float, default=1)
     parser.add_argument("--started")
     parser.add_argument("--shot")
@@ -302,12 +695,15 @@ def main():
     args = parser.parse_args()
     if args.ratio == int(args.ratio):
         args.ratio = int(args.ratio)
-    name = f"{args.page} at ratio {args.ratio:g}"
+    name = f"{args.page} on the {args.device}" if args.device else f"{args.page} at ratio {args.ratio:g}"
     work = tempfile.mkdtemp(prefix="sandbox-web-e2e.")
     run = None
     try:
         run = Run(args, work)
-        getattr(run, args.scenario)()
+        if args.device:
+            DeviceCase(run).play()
+        else:
+            getattr(run, args.scenario)()
         run.page.take_events()
         assert not run.page.errors, "errors on the page:\n  " + "\n  ".join(run.page.errors)
     except (AssertionError, RuntimeError) as failure:
@@ -317,8 +713,16 @@ def main():
             print("--- console:\n" + "\n".join(run.page.console), file=sys.stderr)
             if run.page.errors:
                 print("--- errors:\n" + "\n".join(run.page.errors), file=sys.stderr)
-            if run.last_shot:
-                kept = os.path.abspath(f"web-e2e-failure-{args.page}-{args.ratio:g}.png")
+            kept = os.path.abspath(f"web-e2e-failure-{args.page}-{args.device or args.ratio}.png")
+            if args.device:  # the whole view as it is now
+                d = run.device
+                try:
+                    run.page.screenshot(kept, clip=dict(x=0, y=0, width=d.width, height=d.height),
+                                        scale=min(1, SHOT_SIDE / (d.width * d.ratio)))
+                    print(f"--- the view at the end: {kept}", file=sys.stderr)
+                except RuntimeError:
+                    pass
+            elif run.last_shot:
                 shutil.copy(run.last_shot, kept)
                 print(f"--- last screenshot: {kept}", file=sys.stderr)
         print("web-e2e: 0 passed, 1 failed")

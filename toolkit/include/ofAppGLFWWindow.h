@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ofAppBaseWindow.h"
+#include "ofWindowInput.h"
 
 struct GLFWwindow;
 struct GLFWmonitor;
@@ -59,10 +60,7 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
     double refreshRate = 60; // frames per second, as getRefreshRate gives it
     bool fullscreen = false;
     int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0; // to come back to
-    double lastSwitchTime = -1e9;    // glfwGetTime() seconds of the last switch to or from full screen
-    double cursorX = 0, cursorY = 0; // the last cursor position, carried by presses and releases
-    int buttonsDown = 0;             // bit per button; a move with any down is a drag
-    int lastButton = 0;
-    int pendingKey = -1;    // the key whose character the next char callback brings
-    int keyChars[512] = {}; // the character each held key typed, for its release
+    double lastSwitchTime = -1e9; // glfwGetTime() seconds of the last switch to or from full screen
+    ofWindowInput input;          // the cursor, the buttons and keys held
+    int pendingKey = -1;          // the key whose character the next char callback brings
 };

@@ -6,15 +6,19 @@
 #include <string>
 
 #include "ofAppBaseWindow.h"
+#include "ofWindowInput.h"
 
 struct EmscriptenFullscreenChangeEvent;
 struct EmscriptenKeyboardEvent;
 struct EmscriptenMouseEvent;
+struct EmscriptenTouchEvent;
 struct EmscriptenWheelEvent;
 
-// The web's window: the page's canvas (#canvas), with a WebGL 1 context. Its size is in CSS
-// pixels, its backing store in device pixels (the size times the device pixel ratio), so that the
-// picture is sharp on high-density screens while coordinates stay those of the page. The browser
+// The web's window: the page's canvas (#canvas), with a WebGL 1 context. The window keeps the size
+// it was made at, in window pixels, while the page shows the canvas as large as fits, never larger:
+// mouse and touch positions come in window pixels whatever the canvas's CSS size. In full screen the
+// window is the screen's size at the same scale. The backing store is the canvas's CSS size times
+// the device pixel ratio, as far as WebGL draws it, so that the picture is sharp. The browser
 // delivers input between frames, and calls the frames from its animation callback.
 class ofAppWebWindow final : public ofAppBaseWindow {
   public:
@@ -39,12 +43,15 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     void setVerticalSync(bool) override {} // the animation callback comes once a display refresh
     bool isVerticalSync() const override { return true; }
     bool pacesFrames() const override { return true; }
-    void setFullscreen(bool on) override; // the browser's full screen for the canvas
+    void setFullscreen(bool on) override; // the browser's full screen for the page: the canvas and its controls
     bool isFullscreen() const override { return fullscreenWanted; }
 
     // Returns at once: the browser calls frame from its animation callback until it returns false,
     // and then the program exits, which the page shows.
     void runFrames(const std::function<bool()>& frame) override;
+
+    // A press (down) or release of key from the page's on-screen controls; a held one repeats.
+    void controlKey(int key, bool down);
 
   private:
     // The browser's event callbacks; true: the page does nothing more with the event.
@@ -55,20 +62,29 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     static int onMouseUp(int type, const EmscriptenMouseEvent* event, void* self);
     static int onMouseEnter(int type, const EmscriptenMouseEvent* event, void* self);
     static int onWheel(int type, const EmscriptenWheelEvent* event, void* self);
+    static int onTouch(int type, const EmscriptenTouchEvent* event, void* self);
     static int onFullscreenChange(int type, const EmscriptenFullscreenChangeEvent* event, void* self);
 
-    void followCanvasSize(); // the backing store to the canvas's CSS size times the pixel ratio
-    void placeCursor(const EmscriptenMouseEvent& event); // cursorX and cursorY from the event
+    struct Point {
+        float x, y;
+    };
+    // The window's size and backing store from the canvas's layout, the device pixel ratio and
+    // full screen; a change of the window's size is announced.
+    void followCanvasSize();
+    void fitBackingStore();                               // the wanted backing store within WebGL's limits
+    Point toWindow(double clientX, double clientY) const; // a page position in window pixels
+    void repeatHeldControls();                            // presses again the controls held long enough
     void switchFullscreen(); // asks the browser for fullscreenWanted, unless it is there already
 
-    int context = 0;           // the WebGL context's handle; 0 before setup
-    int width = 0, height = 0; // CSS pixels
-    int framebufferWidth = 0, framebufferHeight = 0;
-    double pixelRatio = 1;               // device pixels per CSS pixel, as last seen
-    std::map<std::string, int> keyChars; // what each held key (by its code) typed, for its release
-    int buttonsDown = 0;                 // bit per button; a move with any down is a drag
-    int lastButton = 0;
-    float cursorX = 0, cursorY = 0; // CSS pixels from the canvas's top-left corner
+    int context = 0;                                     // the WebGL context's handle; 0 before setup
+    int windowWidth = 0, windowHeight = 0;               // window pixels, as made or set: what the page shows whole
+    int width = 0, height = 0;                           // window pixels now: the screen's at that scale in full screen
+    int framebufferWidth = 0, framebufferHeight = 0;     // the canvas's backing store
+    int wantedBackingWidth = 0, wantedBackingHeight = 0; // CSS size times the pixel ratio, last seen
+    int maxViewportWidth = 0, maxViewportHeight = 0;     // WebGL's, read once the context is there
+    bool warnedOfClamp = false;                          // the backing store's limit is said once
+    ofWindowInput input;                                 // the cursor, the buttons and keys held
+    std::map<int, double> heldControls; // a control's key -> emscripten_get_now() ms of its next repeat
     // The browser switches some time after it is asked, so presses of t in between only change
     // what is wanted, and the next switch is asked for once the last one is done.
     bool fullscreenWanted = false;    // what the user last asked for, or where the browser went itself

@@ -269,63 +269,41 @@ void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int, int action, int) {
     const int special = specialKey(key);
     if (action == GLFW_PRESS || action == GLFW_REPEAT) {
         if (special) {
-            ofNotifyKeyPressed(special);
+            self->input.keyPressed(key, special);
         } else {
             self->pendingKey = key; // its character follows in onChar
         }
     } else if (action == GLFW_RELEASE) {
-        if (special) {
-            ofNotifyKeyReleased(special);
-        } else if (key >= 0 && key < 512 && self->keyChars[key]) {
-            ofNotifyKeyReleased(self->keyChars[key]);
-            self->keyChars[key] = 0;
-        }
+        self->input.keyReleased(key);
     }
 }
 
 void ofAppGLFWWindow::onChar(GLFWwindow* w, unsigned int codepoint) {
     ofAppGLFWWindow* self = owner(w);
-    if (self->pendingKey >= 0 && self->pendingKey < 512) self->keyChars[self->pendingKey] = int(codepoint);
+    if (self->pendingKey == -1) {
+        self->input.characterTyped(int(codepoint));
+    } else {
+        self->input.keyPressed(self->pendingKey, int(codepoint));
+    }
     self->pendingKey = -1;
-    ofNotifyKeyPressed(int(codepoint));
 }
 
 void ofAppGLFWWindow::onCursorPos(GLFWwindow* w, double x, double y) {
-    ofAppGLFWWindow* self = owner(w);
-    self->cursorX = x;
-    self->cursorY = y;
-    if (self->buttonsDown) {
-        ofNotifyMouseDragged(float(x), float(y), self->lastButton);
-    } else {
-        ofNotifyMouseMoved(float(x), float(y));
-    }
+    owner(w)->input.cursorMoved(float(x), float(y));
 }
 
 void ofAppGLFWWindow::onMouseButton(GLFWwindow* w, int button, int action, int) {
     ofAppGLFWWindow* self = owner(w);
     if (action == GLFW_PRESS) {
-        self->buttonsDown |= 1 << button;
-        self->lastButton = button;
-        ofNotifyMousePressed(float(self->cursorX), float(self->cursorY), button);
+        self->input.buttonPressed(button);
     } else {
-        self->buttonsDown &= ~(1 << button);
-        ofNotifyMouseReleased(float(self->cursorX), float(self->cursorY), button);
+        self->input.buttonReleased(button);
     }
 }
 
-void ofAppGLFWWindow::onScroll(GLFWwindow* w, double dx, double dy) {
-    ofAppGLFWWindow* self = owner(w);
-    ofNotifyMouseScrolled(float(self->cursorX), float(self->cursorY), float(dx), float(dy));
-}
+void ofAppGLFWWindow::onScroll(GLFWwindow* w, double dx, double dy) { owner(w)->input.scrolled(float(dx), float(dy)); }
 
-void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
-    ofAppGLFWWindow* self = owner(w);
-    if (entered) {
-        ofNotifyMouseEntered(float(self->cursorX), float(self->cursorY));
-    } else {
-        ofNotifyMouseExited(float(self->cursorX), float(self->cursorY));
-    }
-}
+void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) { owner(w)->input.cursorEntered(entered); }
 
 bool ofAppGLFWWindow::takeBackOversize(int width, int height) {
     if (fullscreen || (width <= maxWidth && height <= maxHeight)) return false;
@@ -354,6 +332,6 @@ void ofAppGLFWWindow::onDrop(GLFWwindow* w, int count, const char** paths) {
     ofDragInfo info;
     info.files.assign(paths, paths + count);
     // GLFW gives a drop no place of its own: the last cursor position it reported stands for it.
-    info.position = {float(self->cursorX), float(self->cursorY)};
+    info.position = {self->input.getCursorX(), self->input.getCursorY()};
     ofNotifyDragEvent(std::move(info));
 }

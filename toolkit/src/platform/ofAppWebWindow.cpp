@@ -1,5 +1,7 @@
 #include "ofAppWebWindow.h"
 
+#include <GLES2/gl2.h>
+#include <algorithm>
 #include <cmath>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -23,16 +25,23 @@ void onAnimationFrame() {
     emscripten_force_exit(0); // the page hears that the program has ended, and says so
 }
 
-// Where the canvas's top-left corner is on the page, in CSS pixels, into left and top: mouse events
-// outside it (a drag that leaves the canvas, a release beside it) still need the canvas's
-// coordinates. One look at the page's layout for both.
-EM_JS(void, canvasCorner, (double* left, double* top), {
-    const corner = document.querySelector('#canvas').getBoundingClientRect();
-    HEAPF64[left >> 3] = corner.left;
-    HEAPF64[top >> 3] = corner.top;
+// Where the canvas is on the page, in CSS pixels: its corner and size, in one look at the layout.
+// Events outside it (a drag that leaves the canvas, a release beside it) still need its coordinates.
+EM_JS(void, canvasBox, (double* box), {
+    const rect = document.querySelector('#canvas').getBoundingClientRect();
+    HEAPF64.set([ rect.left, rect.top, rect.width, rect.height ], box >> 3);
 });
 
-// The browser's full screen for the canvas, on or off. Going there needs the user's recent input
+// The page lays the canvas out in the window's proportions, as large as the view lets it be and
+// never larger than the window, from these properties of its style.
+EM_JS(void, tellPageWindowSize, (int width, int height), {
+    const style = document.documentElement.style;
+    style.setProperty('--window-width', width + 'px');
+    style.setProperty('--window-height', height + 'px');
+    style.setProperty('--window-aspect', width / height);
+});
+
+// The browser's full screen for the page, on or off. Going there needs the user's recent input
 // (a press of t), which the page still has just after such a press, and a page that may (one in a
 // frame may not). A refusal is noted for fullscreenRefused, so that it shows as the program's
 // warning rather than as an error of the page.
@@ -41,7 +50,8 @@ EM_JS(void, askFullscreen, (int on), {
         Module.fullscreenRefused = true;
         return;
     }
-    const asked = on ? document.querySelector('#canvas').requestFullscreen() : document.exitFullscreen();
+    // The whole page, so that the controls beside the canvas come along.
+    const asked = on ? document.body.requestFullscreen() : document.exitFullscreen();
     asked.catch(function() { Module.fullscreenRefused = true; });
 });
 EM_JS(int, fullscreenRefused, (), {
@@ -103,18 +113,43 @@ int toolkitButton(int domButton) {
     default: return domButton;
     }
 }
+// Each physical key as a small number for the input core, from its code ("KeyC"): the codes are a
+// keyboard's, so the table stays as small as one.
+int physicalKey(const char* code) {
+    static std::map<std::string, int> keys;
+    return keys.emplace(code, int(keys.size())).first->second;
+}
+
+// The page's on-screen controls stand for keys; their native keys lie apart from the keyboard's.
+constexpr int kControlKeys = 1 << 24;
+constexpr double kRepeatDelayMs = 500, kRepeatPeriodMs = 1000.0 / 30; // as a held key repeats
+
+ofAppWebWindow* current = nullptr; // the window the page's controls reach, while it is set up
 } // namespace
+
+// Called by the page's controls: a press (down 1) or release (down 0) of the key they stand for.
+extern "C" EMSCRIPTEN_KEEPALIVE void ofAppWebWindowControl(int key, int down) {
+    if (current) current->controlKey(key, down != 0);
+}
 
 std::unique_ptr<ofAppBaseWindow> ofCreatePlatformWindow() { return std::make_unique<ofAppWebWindow>(); }
 
 ofAppWebWindow::~ofAppWebWindow() { close(); }
 
 bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
-    if (emscripten_set_element_css_size(kCanvas, settings.width, settings.height) != EMSCRIPTEN_RESULT_SUCCESS) {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) {
         ofLog(OF_LOG_ERROR, "ofAppWebWindow: the page has no canvas %s to draw in", kCanvas);
         return false;
     }
-    followCanvasSize();
+    if (settings.width < 1 || settings.height < 1) {
+        ofLog(OF_LOG_ERROR, "ofAppWebWindow: a %dx%d window is refused, a window is at least 1x1", settings.width,
+              settings.height);
+        return false;
+    }
+    windowWidth = width = settings.width;
+    windowHeight = height = settings.height;
+    tellPageWindowSize(width, height);
 
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -131,12 +166,18 @@ bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
     }
     context = int(handle);
     emscripten_webgl_make_context_current(handle);
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    maxViewportWidth = viewport[0] > 0 ? viewport[0] : 4096;
+    maxViewportHeight = viewport[1] > 0 ? viewport[1] : 4096;
+    followCanvasSize();
     if (settings.windowMode == OF_FULLSCREEN) {
         ofLog(OF_LOG_NOTICE, "ofAppWebWindow: a page goes full screen only when the user asks (t)");
     }
 
-    // Keys on the whole page, which has nothing else to type into; presses on the canvas only;
-    // moves and releases anywhere, so that a drag that leaves the canvas goes on and ends.
+    // Keys on the whole page, which has nothing else to type into; presses and touches on the
+    // canvas only; moves and releases anywhere, so that a drag that leaves the canvas goes on and
+    // ends (a touch's events stay with the canvas it began on).
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKeyUp);
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouseDown);
@@ -145,12 +186,18 @@ bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
     emscripten_set_mouseenter_callback(kCanvas, this, EM_TRUE, onMouseEnter);
     emscripten_set_mouseleave_callback(kCanvas, this, EM_TRUE, onMouseEnter);
     emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, onWheel);
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, onFullscreenChange);
+    current = this;
     return true;
 }
 
 void ofAppWebWindow::close() {
     if (!context) return;
+    if (current == this) current = nullptr;
     emscripten_html5_remove_all_event_listeners();
     // The page's own line, below the canvas, says that the program has stopped.
     if (browserFullscreen()) askFullscreen(false);
@@ -165,31 +212,73 @@ void ofAppWebWindow::pollEvents() {
               fullscreenWanted ? "go to" : "leave");
         fullscreenWanted = browserFullscreen();
     }
+    repeatHeldControls();
     followCanvasSize();
 }
 
 void ofAppWebWindow::followCanvasSize() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    pixelRatio = emscripten_get_device_pixel_ratio();
-    const int fbWidth = int(std::lround(cssWidth * pixelRatio));
-    const int fbHeight = int(std::lround(cssHeight * pixelRatio));
-    if (fbWidth != framebufferWidth || fbHeight != framebufferHeight) {
-        emscripten_set_canvas_element_size(kCanvas, fbWidth, fbHeight);
-        framebufferWidth = fbWidth;
-        framebufferHeight = fbHeight;
+    const double ratio = emscripten_get_device_pixel_ratio();
+    if (cssWidth < 1 || cssHeight < 1) return; // not laid out (yet): nothing to fit
+
+    // Outside full screen the page shows the whole window, scaled down where it has less room. In
+    // full screen the window is the screen's, as large as it is from the window's own scale: 1 on
+    // a screen at least the window's size, less on a smaller one, where the world stays in view.
+    int w = windowWidth, h = windowHeight;
+    if (browserFullscreen()) {
+        const double scale = std::min({1.0, cssWidth / windowWidth, cssHeight / windowHeight});
+        w = int(std::lround(cssWidth / scale));
+        h = int(std::lround(cssHeight / scale));
     }
-    const int cssW = int(std::lround(cssWidth)), cssH = int(std::lround(cssHeight));
-    if (cssW != width || cssH != height) {
-        const bool resized = width != 0;
-        width = cssW;
-        height = cssH;
-        if (resized) ofNotifyWindowResized(width, height);
+    if (w != width || h != height) {
+        width = w;
+        height = h;
+        ofNotifyWindowResized(width, height);
+    }
+
+    const int wantedWidth = std::max(1, int(std::lround(cssWidth * ratio)));
+    const int wantedHeight = std::max(1, int(std::lround(cssHeight * ratio)));
+    if (wantedWidth != wantedBackingWidth || wantedHeight != wantedBackingHeight) {
+        wantedBackingWidth = wantedWidth;
+        wantedBackingHeight = wantedHeight;
+        fitBackingStore();
     }
 }
 
+void ofAppWebWindow::fitBackingStore() {
+    // WebGL draws no viewport beyond its limits, and quietly keeps a drawing buffer smaller than
+    // the canvas asks for where its memory ends: the picture then is the smaller of the two, in
+    // the canvas's proportions.
+    double fit =
+        std::min({1.0, double(maxViewportWidth) / wantedBackingWidth, double(maxViewportHeight) / wantedBackingHeight});
+    int w = std::max(1, int(wantedBackingWidth * fit)), h = std::max(1, int(wantedBackingHeight * fit));
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    int drawnWidth = w, drawnHeight = h;
+    emscripten_webgl_get_drawing_buffer_size(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context), &drawnWidth, &drawnHeight);
+    if (drawnWidth < w || drawnHeight < h) {
+        fit *= std::min(double(drawnWidth) / w, double(drawnHeight) / h);
+        w = std::max(1, std::min(drawnWidth, int(wantedBackingWidth * fit)));
+        h = std::max(1, std::min(drawnHeight, int(wantedBackingHeight * fit)));
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+    }
+    if ((w < wantedBackingWidth || h < wantedBackingHeight) && !warnedOfClamp) {
+        warnedOfClamp = true;
+        ofLog(OF_LOG_WARNING, "ofAppWebWindow: a %dx%d picture is more than WebGL draws here, drawn at %dx%d",
+              wantedBackingWidth, wantedBackingHeight, w, h);
+    }
+    framebufferWidth = w;
+    framebufferHeight = h;
+}
+
 void ofAppWebWindow::setSize(int w, int h) {
-    emscripten_set_element_css_size(kCanvas, w, h);
+    if (w < 1 || h < 1) {
+        ofLog(OF_LOG_WARNING, "ofAppWebWindow: size %dx%d refused, a window is at least 1x1", w, h);
+        return;
+    }
+    windowWidth = w;
+    windowHeight = h;
+    tellPageWindowSize(w, h);
     followCanvasSize();
 }
 
@@ -220,59 +309,67 @@ void ofAppWebWindow::runFrames(const std::function<bool()>& frame) {
     emscripten_set_main_loop(onAnimationFrame, 0, EM_FALSE); // 0 frames a second: the animation callback
 }
 
-void ofAppWebWindow::placeCursor(const EmscriptenMouseEvent& event) {
-    double left = 0, top = 0;
-    canvasCorner(&left, &top);
-    cursorX = float(double(event.clientX) - left);
-    cursorY = float(double(event.clientY) - top);
+ofAppWebWindow::Point ofAppWebWindow::toWindow(double clientX, double clientY) const {
+    double box[4] = {0, 0, 1, 1}; // left, top, width, height
+    canvasBox(box);
+    const double sx = box[2] > 0 ? width / box[2] : 1, sy = box[3] > 0 ? height / box[3] : 1;
+    return {float((clientX - box[0]) * sx), float((clientY - box[1]) * sy)};
+}
+
+void ofAppWebWindow::controlKey(int key, bool down) {
+    if (down) {
+        input.keyPressed(kControlKeys + key, key);
+        heldControls[key] = emscripten_get_now() + kRepeatDelayMs;
+    } else {
+        heldControls.erase(key);
+        input.keyReleased(kControlKeys + key);
+    }
+}
+
+void ofAppWebWindow::repeatHeldControls() {
+    const double now = emscripten_get_now();
+    for (auto& [key, next] : heldControls) {
+        if (now < next) continue;
+        input.keyPressed(kControlKeys + key, key);
+        next = std::max(next + kRepeatPeriodMs, now); // once a frame at most, however late the frame
+    }
 }
 
 int ofAppWebWindow::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* data) {
     auto* self = static_cast<ofAppWebWindow*>(data);
     if (event->ctrlKey || event->metaKey) return EM_FALSE; // the browser's shortcuts stay the browser's
     if (const int special = specialKey(event->key)) {
-        ofNotifyKeyPressed(special);
+        self->input.keyPressed(physicalKey(event->code), special);
         return special < OF_KEY_F1; // F5, F11, F12 still do what the browser does with them
     }
     const int typed = typedCharacter(event->key);
     if (!typed) return EM_FALSE;
-    self->keyChars[event->code] = typed;
-    ofNotifyKeyPressed(typed);
+    self->input.keyPressed(physicalKey(event->code), typed);
     return EM_TRUE;
 }
 
 int ofAppWebWindow::onKeyUp(int, const EmscriptenKeyboardEvent* event, void* data) {
     auto* self = static_cast<ofAppWebWindow*>(data);
-    if (const int special = specialKey(event->key)) {
-        ofNotifyKeyReleased(special);
-        return EM_FALSE;
-    }
-    const auto at = self->keyChars.find(event->code);
-    if (at == self->keyChars.end()) return EM_FALSE;
-    const int typed = at->second;
-    self->keyChars.erase(at);
-    ofNotifyKeyReleased(typed);
-    return EM_TRUE;
+    const bool special = specialKey(event->key) != 0;
+    return self->input.keyReleased(physicalKey(event->code)) && !special;
 }
 
 int ofAppWebWindow::onMouseDown(int, const EmscriptenMouseEvent* event, void* data) {
     auto* self = static_cast<ofAppWebWindow*>(data);
-    self->placeCursor(*event);
-    const int button = toolkitButton(event->button);
-    self->buttonsDown |= 1 << button;
-    self->lastButton = button;
-    ofNotifyMousePressed(self->cursorX, self->cursorY, button);
+    const Point at = self->toWindow(event->clientX, event->clientY);
+    self->input.placeCursor(at.x, at.y);
+    self->input.buttonPressed(toolkitButton(event->button));
     return EM_TRUE; // no text selection starts, no menu
 }
 
 int ofAppWebWindow::onMouseMove(int, const EmscriptenMouseEvent* event, void* data) {
     auto* self = static_cast<ofAppWebWindow*>(data);
-    self->placeCursor(*event);
-    if (self->buttonsDown) {
-        ofNotifyMouseDragged(self->cursorX, self->cursorY, self->lastButton);
-    } else if (self->cursorX >= 0 && self->cursorY >= 0 && self->cursorX < self->width &&
-               self->cursorY < self->height) {
-        ofNotifyMouseMoved(self->cursorX, self->cursorY); // a window hears of moves over it only
+    const Point at = self->toWindow(event->clientX, event->clientY);
+    const bool over = at.x >= 0 && at.y >= 0 && at.x < self->width && at.y < self->height;
+    if (over || self->input.isAnyButtonDown()) { // a window hears of moves over it only, and of drags anywhere
+        self->input.cursorMoved(at.x, at.y);
+    } else {
+        self->input.placeCursor(at.x, at.y);
     }
     return EM_FALSE;
 }
@@ -280,21 +377,18 @@ int ofAppWebWindow::onMouseMove(int, const EmscriptenMouseEvent* event, void* da
 int ofAppWebWindow::onMouseUp(int, const EmscriptenMouseEvent* event, void* data) {
     auto* self = static_cast<ofAppWebWindow*>(data);
     const int button = toolkitButton(event->button);
-    if (!(self->buttonsDown & (1 << button))) return EM_FALSE; // pressed somewhere else on the page
-    self->placeCursor(*event);
-    self->buttonsDown &= ~(1 << button);
-    ofNotifyMouseReleased(self->cursorX, self->cursorY, button);
+    if (!self->input.isButtonDown(button)) return EM_FALSE; // pressed somewhere else on the page
+    const Point at = self->toWindow(event->clientX, event->clientY);
+    self->input.placeCursor(at.x, at.y);
+    self->input.buttonReleased(button);
     return EM_TRUE;
 }
 
 int ofAppWebWindow::onMouseEnter(int type, const EmscriptenMouseEvent* event, void* data) {
     auto* self = static_cast<ofAppWebWindow*>(data);
-    self->placeCursor(*event);
-    if (type == EMSCRIPTEN_EVENT_MOUSEENTER) {
-        ofNotifyMouseEntered(self->cursorX, self->cursorY);
-    } else {
-        ofNotifyMouseExited(self->cursorX, self->cursorY);
-    }
+    const Point at = self->toWindow(event->clientX, event->clientY);
+    self->input.placeCursor(at.x, at.y);
+    self->input.cursorEntered(type == EMSCRIPTEN_EVENT_MOUSEENTER);
     return EM_FALSE;
 }
 
@@ -302,7 +396,23 @@ int ofAppWebWindow::onWheel(int, const EmscriptenWheelEvent* event, void* data) 
     auto* self = static_cast<ofAppWebWindow*>(data);
     // Lines, as a desktop wheel reports them, up positive; the page measures pixels, down positive.
     const double perLine = event->deltaMode == DOM_DELTA_PIXEL ? 100 : 1;
-    ofNotifyMouseScrolled(self->cursorX, self->cursorY, float(-event->deltaX / perLine),
-                          float(-event->deltaY / perLine));
+    self->input.scrolled(float(-event->deltaX / perLine), float(-event->deltaY / perLine));
     return EM_TRUE;
+}
+
+int ofAppWebWindow::onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
+    auto* self = static_cast<ofAppWebWindow*>(data);
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) continue;
+        const Point at = self->toWindow(touch.clientX, touch.clientY);
+        const int finger = int(touch.identifier);
+        switch (type) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART: self->input.fingerDown(finger, at.x, at.y); break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE: self->input.fingerMoved(finger, at.x, at.y); break;
+        default: self->input.fingerUp(finger, at.x, at.y); break; // lifted or cancelled
+        }
+    }
+    // No pan, zoom or selection, and no mouse events made up from the touch; a cancel is past that.
+    return type != EMSCRIPTEN_EVENT_TOUCHCANCEL;
 }

@@ -1,0 +1,62 @@
+#!/usr/bin/python3
+"""What makes a page of the web build an app (scripts/web-app.py): its icons, its manifest, and a
+service worker whose cache is named by the build's content, so that a new build replaces the
+offline copy and the same build keeps it.
+
+    web_app_test.py SCRIPTS_FOLDER WEB_FOLDER
+"""
+import json
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+
+class WebApp(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.TemporaryDirectory(prefix="sandbox-web-app.")
+        self.folder = self.work.name
+        for name, data in [("index.html", b"<!doctype html>"), ("index.js", b"var Module;"), ("index.wasm", b"\0asm1")]:
+            with open(os.path.join(self.folder, name), "wb") as f:
+                f.write(data)
+
+    def tearDown(self):
+        self.work.cleanup()
+
+    def make(self):
+        subprocess.run([sys.executable, os.path.join(sys.argv[1], "web-app.py"), self.folder, "sandbox",
+                        os.path.join(sys.argv[2], "sw.js")], check=True)
+        with open(os.path.join(self.folder, "sw.js")) as f:
+            worker = f.read()
+        return re.search(r'const CACHE = "([^"]+)"', worker).group(1), worker
+
+    def test_the_manifest_and_its_icons(self):
+        self.make()
+        with open(os.path.join(self.folder, "manifest.webmanifest")) as f:
+            manifest = json.load(f)
+        self.assertEqual((manifest["name"], manifest["display"], manifest["orientation"]),
+                         ("sandbox", "standalone", "landscape"))
+        for icon in manifest["icons"]:
+            with open(os.path.join(self.folder, icon["src"]), "rb") as f:
+                head = f.read(24)
+            self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n", icon["src"])
+            self.assertEqual("%dx%d" % struct.unpack(">II", head[16:24]), icon["sizes"])
+
+    def test_the_cache_is_named_by_the_builds_content(self):
+        name, worker = self.make()
+        for file in ["index.html", "index.js", "index.wasm", "manifest.webmanifest"]:
+            self.assertIn(json.dumps(file), worker)
+        worker_file = os.path.join(self.folder, "sw.js")
+        written = os.stat(worker_file).st_mtime_ns
+        self.assertEqual(self.make()[0], name, "the same build named its cache anew")
+        self.assertEqual(os.stat(worker_file).st_mtime_ns, written, "the same build wrote its worker again")
+        with open(os.path.join(self.folder, "index.wasm"), "ab") as f:
+            f.write(b"2")
+        self.assertNotEqual(self.make()[0], name, "a new build kept the old cache's name")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -51,14 +51,16 @@ start "closed stdin, the log" stdin
 grep -qxF "[notice ] ofxPhysicsWorld:: - world created -" "$work/out" || fail "no world-created notice"
 quit_with_escape 3
 
-# Another client resizes the window to X's largest: it comes back to what the context draws and
+# Another client resizes the window to X's largest: it comes back to what the screens show and
 # goes on drawing. Without a window manager nothing else stops such a resize.
+# A frame is up: the left wall, halfway down (at 1920x1080 the top wall's row 0 stays black).
+left_wall() { shot && [ "$(pixel 0 360)" = "120,0,120" ]; }
 start "resized beyond the context" none
 xdotool windowsize "$wid" 32767 32767
 wait_for "the window back within bounds" bounded
-grep -q "^\[warning\] ofAppGLFWWindow: resized to 32767x32767, more than this context can draw, back to " "$work/out" ||
+grep -q "^\[warning\] ofAppGLFWWindow: resized to 32767x32767, more than the screens show, back to " "$work/out" ||
   fail "no warning of the resize"
-wait_for "a frame after the resize" first_frame
+wait_for "a frame after the resize" left_wall
 quit_with_escape 3
 
 # Another client destroys the window: the program ends as a close does, status 0.
@@ -83,6 +85,6 @@ fi
 start "resized beyond the context under a window manager" none
 xdotool windowsize "$wid" 32767 32767
 wait_for "the window within bounds" bounded
-wait_for "a frame after the resize" first_frame
+wait_for "a frame after the resize" left_wall
 quit_with_escape 3
 echo "process edges: passed"

@@ -188,8 +188,7 @@ TEST(WindowMisuse, AResizeByAnotherClientIsTakenBackBeforeTheNextFrameDraws) {
     EXPECT_LT(driver.app->width, 32767);
     EXPECT_LT(driver.app->height, 32767);
     driver.frames(5);
-    EXPECT_EQ(log.count("[warning] ofAppGLFWWindow: resized to 32767x32767, more than this context can draw, back to "),
-              1)
+    EXPECT_EQ(log.count("[warning] ofAppGLFWWindow: resized to 32767x32767, more than the screens show, back to "), 1)
         << log.output();
 
     // Within bounds, every size is the window's again.

@@ -79,6 +79,19 @@ void openClosedStandardStreams() {
         if (opened >= 0 && opened != fd) close(opened);
     }
 }
+struct Size {
+    int width = 0, height = 0;
+};
+Size windowSize(GLFWwindow* w) {
+    Size s;
+    glfwGetWindowSize(w, &s.width, &s.height);
+    return s;
+}
+Size framebufferSize(GLFWwindow* w) {
+    Size s;
+    glfwGetFramebufferSize(w, &s.width, &s.height);
+    return s;
+}
 } // namespace
 
 std::unique_ptr<ofAppBaseWindow> ofCreatePlatformWindow() { return std::make_unique<ofAppGLFWWindow>(); }
@@ -96,7 +109,9 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-    glfwWindowHint(GLFW_VISIBLE, settings.visible ? GLFW_TRUE : GLFW_FALSE);
+    // Made hidden and shown once its size is bounded: a window another client finds at once and
+    // makes as large as X allows (32767 a side) must not reach the context's first frame.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
 
     GLFWmonitor* monitor = settings.windowMode == OF_FULLSCREEN ? glfwGetPrimaryMonitor() : nullptr;
@@ -121,6 +136,10 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     glfwSetWindowSizeCallback(window, onWindowSize);
     glfwSetDropCallback(window, onDrop);
 
+    const Size made = windowSize(window);
+    if (!fullscreen && (made.width > safeWidth || made.height > safeHeight)) {
+        glfwSetWindowSize(window, safeWidth, safeHeight);
+    }
     glfwMakeContextCurrent(window);
     setVerticalSync(true);
     readLimits();
@@ -131,9 +150,14 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
         ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: a %dx%d window is more than this context can draw, made %dx%d",
               settings.width, settings.height, windowedWidth, windowedHeight);
     }
-    if (!fullscreen && (windowedWidth != safeWidth || windowedHeight != safeHeight)) {
-        glfwSetWindowSize(window, windowedWidth, windowedHeight);
+    allowUpTo(windowedWidth, windowedHeight);
+    if (!fullscreen) {
+        const Size now = windowSize(window);
+        if (now.width != windowedWidth || now.height != windowedHeight) {
+            glfwSetWindowSize(window, windowedWidth, windowedHeight);
+        }
     }
+    if (settings.visible) glfwShowWindow(window);
     return true;
 }
 
@@ -157,22 +181,6 @@ void ofAppGLFWWindow::pollEvents() {
 }
 bool ofAppGLFWWindow::shouldClose() const { return windowDestroyedByAnother || glfwWindowShouldClose(window); }
 
-namespace {
-struct Size {
-    int width = 0, height = 0;
-};
-Size windowSize(GLFWwindow* w) {
-    Size s;
-    glfwGetWindowSize(w, &s.width, &s.height);
-    return s;
-}
-Size framebufferSize(GLFWwindow* w) {
-    Size s;
-    glfwGetFramebufferSize(w, &s.width, &s.height);
-    return s;
-}
-} // namespace
-
 void ofAppGLFWWindow::readLimits() {
     // Drivers keep a window's colour buffers as textures (llvmpipe does) and draw them through the
     // viewport, so a framebuffer beyond either limit crashes inside the driver.
@@ -189,8 +197,23 @@ void ofAppGLFWWindow::readLimits() {
     const Size now = windowSize(window), framebuffer = framebufferSize(window);
     maxWidth = inWindowPixels(limit(viewport[0]), now.width, framebuffer.width);
     maxHeight = inWindowPixels(limit(viewport[1]), now.height, framebuffer.height);
-    // A window manager keeps to these; without one, onWindowSize takes back what goes beyond.
-    glfwSetWindowSizeLimits(window, GLFW_DONT_CARE, GLFW_DONT_CARE, maxWidth, maxHeight);
+}
+
+void ofAppGLFWWindow::allowUpTo(int width, int height) {
+    // The screens' extent: every monitor's place and size, as they lie side by side.
+    int count = 0, right = 0, bottom = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    for (int i = 0; i < count; ++i) {
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        int x = 0, y = 0;
+        glfwGetMonitorPos(monitors[i], &x, &y);
+        if (mode) right = std::max(right, x + mode->width), bottom = std::max(bottom, y + mode->height);
+    }
+    if (right < 1 || bottom < 1) right = bottom = kSafeWindowSide; // no monitor to ask
+    allowedWidth = std::min(maxWidth, std::max(right, width));
+    allowedHeight = std::min(maxHeight, std::max(bottom, height));
+    // A window manager keeps to these; without one, beginFrame and onWindowSize take back the rest.
+    glfwSetWindowSizeLimits(window, GLFW_DONT_CARE, GLFW_DONT_CARE, allowedWidth, allowedHeight);
 }
 
 void ofAppGLFWWindow::readRefreshRate() {
@@ -222,6 +245,7 @@ void ofAppGLFWWindow::setSize(int width, int height) {
         width = std::min(width, maxWidth);
         height = std::min(height, maxHeight);
     }
+    allowUpTo(width, height);
     glfwSetWindowSize(window, width, height);
     if (!fullscreen) {
         windowedWidth = width;
@@ -306,12 +330,12 @@ void ofAppGLFWWindow::onScroll(GLFWwindow* w, double dx, double dy) { owner(w)->
 void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) { owner(w)->input.cursorEntered(entered); }
 
 bool ofAppGLFWWindow::takeBackOversize(int width, int height) {
-    if (fullscreen || (width <= maxWidth && height <= maxHeight)) return false;
-    const int keptWidth = std::min(width, maxWidth), keptHeight = std::min(height, maxHeight);
+    if (fullscreen || (width <= allowedWidth && height <= allowedHeight)) return false;
+    const int keptWidth = std::min(width, allowedWidth), keptHeight = std::min(height, allowedHeight);
     // Taken back before its event came, the same size comes again with the event.
     if (width != oversizeWidth || height != oversizeHeight) {
-        ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: resized to %dx%d, more than this context can draw, back to %dx%d",
-              width, height, keptWidth, keptHeight);
+        ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: resized to %dx%d, more than the screens show, back to %dx%d", width,
+              height, keptWidth, keptHeight);
         oversizeWidth = width;
         oversizeHeight = height;
     }
@@ -321,8 +345,10 @@ bool ofAppGLFWWindow::takeBackOversize(int width, int height) {
 
 void ofAppGLFWWindow::onWindowSize(GLFWwindow* w, int width, int height) {
     ofAppGLFWWindow* self = owner(w);
-    // The app hears only of the size the window is brought to.
-    if (self->takeBackOversize(width, height)) return;
+    // The app hears only of the size the window is brought to. The event may be one of the
+    // program's own sizes, come after a later one: the window's size now is what counts.
+    const Size now = windowSize(w);
+    if (self->takeBackOversize(now.width, now.height)) return;
     self->oversizeWidth = self->oversizeHeight = 0;
     ofNotifyWindowResized(width, height);
 }

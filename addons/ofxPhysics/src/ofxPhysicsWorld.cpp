@@ -3,32 +3,40 @@
 #include <algorithm>
 #include <cmath>
 
-#include "QueryCallback.h"
 #include "ofConstants.h"
-#include "ofGraphics.h"
+#include "ofEvents.h"
 #include "ofLog.h"
 #include "ofxPhysicsChecks.h"
+#include "ofxPhysicsGrab.h"
 #include "ofxPhysicsScale.h"
 #include "ofxPhysicsShape.h"
+#include "ofxPhysicsWalls.h"
 
 namespace checks = ofxPhysicsChecks;
 
 namespace {
-// Half the side of the square the grab looks for a body in around the mouse, metres.
-constexpr float kGrabQueryHalfSide = 0.001f;
-// The grab pulls with at most this many newtons per kilogram held: it can move anything, heavy
-// or light, at up to 1000 m/s².
-constexpr float kGrabForcePerKilogram = 1000;
-// The grab's spring, Box2D 2.3's mouse-joint defaults.
-constexpr float kGrabFrequencyHz = 5;
-constexpr float kGrabDampingRatio = 0.7f;
-
-ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
-
 // A grab point as far as a body may be: a joint pulling towards one farther turns the body NaN.
 void refuseGrabPoint(const char* operation, float x, float y) {
     ofLog(OF_LOG_NOTICE, "ofxPhysicsWorld:: - %s: (%g, %g) is not finite or is beyond %g px, nothing changed -",
           operation, double(x), double(y), double(checks::maxLength * kPixelsPerMetre));
+}
+
+// A circle or polygon of a size setup takes.
+bool isOutline(const b2Shape& shape) {
+    if (shape.GetType() == b2Shape::e_circle) {
+        const b2Vec2 p = static_cast<const b2CircleShape&>(shape).m_p;
+        return checks::radius(shape.m_radius) && checks::position(p.x, p.y);
+    }
+    if (shape.GetType() != b2Shape::e_polygon) return false;
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    if (polygon.m_count < 3) return false;
+    b2Vec2 low = polygon.m_vertices[0], high = low;
+    for (int i = 1; i < polygon.m_count; ++i) {
+        low = b2Min(low, polygon.m_vertices[i]);
+        high = b2Max(high, polygon.m_vertices[i]);
+    }
+    return checks::position(low.x, low.y) && checks::position(high.x, high.y) &&
+           checks::boxSides(high.x - low.x, high.y - low.y);
 }
 
 // The members are public, so a count set out of range is only seen when a step needs it.
@@ -100,8 +108,7 @@ void ofxPhysicsWorld::setGravity(float x, float y) {
 }
 
 void ofxPhysicsWorld::setFPS(float newFps) {
-    // A step of 1 / fps must be a time Box2D can step by (ofxPhysicsChecks.h), or later steps
-    // poison the world.
+    // A step Box2D cannot take poisons the world (ofxPhysicsChecks.h).
     if (!checks::rate(newFps)) {
         ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setFPS: %g is not a rate from %g to %g, keeping %g -",
               double(newFps), double(checks::minFps), double(checks::maxFps), double(fps));
@@ -136,34 +143,13 @@ void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
         return;
     }
     if (groundBody) world->DestroyBody(groundBody);
-    b2BodyDef bodyDef;
-    bodyDef.position.Set(0, 0);
-    groundBody = world->CreateBody(&bodyDef);
-
-    // A two-sided edge pushes a shape whose centre lies exactly on it to its normal side: on
-    // screen (y down), the left of the way from its first end point to its second. Each wall
-    // runs so that this side is the inside, so a shape made on a wall line is pushed in, not out.
-    const b2Vec2 edges[4][2] = {
-        {{right, bottom}, {right, top}},   // right
-        {{left, top}, {left, bottom}},     // left
-        {{right, top}, {left, top}},       // top
-        {{left, bottom}, {right, bottom}}, // bottom
-    };
-    for (const auto& edge : edges) {
-        b2EdgeShape shape;
-        shape.SetTwoSided(edge[0], edge[1]);
-        groundBody->CreateFixture(&shape, 0.0f);
-    }
     wallBox.lowerBound.Set(left, top);
     wallBox.upperBound.Set(right, bottom);
+    groundBody = ofxPhysicsWalls::create(*world, wallBox);
 }
 
-static_assert(ofxPhysicsWorld::grabListenerOrder > OF_EVENT_ORDER_APP, "the grab must follow the app's handlers");
-
-void ofxPhysicsWorld::registerGrabbing() {
-    ofAddListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed, grabListenerOrder);
-    ofAddListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged, grabListenerOrder);
-    ofAddListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased, grabListenerOrder);
+void ofxPhysicsWorld::drawGround() {
+    if (groundBody) ofxPhysicsWalls::draw(*groundBody);
 }
 
 void ofxPhysicsWorld::update() {
@@ -178,96 +164,9 @@ void ofxPhysicsWorld::update() {
               double(fps), double(checks::minFps), double(checks::maxFps), double(steppedFps));
         fps = steppedFps;
     }
-    rememberBodiesInside();
+    if (groundBody) keepInside.remember(*world, wallBox);
     world->Step(1.0f / fps, velocityIterations, positionIterations);
-    keepBodiesInside();
-}
-
-namespace {
-bool contains(const b2AABB& box, const b2Vec2& p) {
-    return p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y && p.y <= box.upperBound.y;
-}
-} // namespace
-
-b2Vec2 ofxPhysicsWorld::justInside(const b2Vec2& p) const {
-    // Box2D tells a wall's inside from the side a body's centre lies on; on the line, or on the
-    // corner of two, it may push the body out as readily as in. Its slop inside the line is clear.
-    const float slop = b2_linearSlop;
-    const b2Vec2 low = wallBox.lowerBound + b2Vec2(slop, slop), high = wallBox.upperBound - b2Vec2(slop, slop);
-    const b2Vec2 middle = 0.5f * (wallBox.lowerBound + wallBox.upperBound);
-    return {low.x <= high.x ? b2Clamp(p.x, low.x, high.x) : middle.x,
-            low.y <= high.y ? b2Clamp(p.y, low.y, high.y) : middle.y};
-}
-
-void ofxPhysicsWorld::rememberBodiesInside() {
-    bodiesInside.clear();
-    if (!groundBody) return;
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        // The origin: the centre of the addon's shapes, exactly where it was put.
-        const b2Vec2 p = body->GetPosition();
-        if (body->GetType() != b2_dynamicBody || !contains(wallBox, p)) continue;
-        bodiesInside.push_back(body);
-        // A centre on a wall line or nearly (a body made there) starts the step just inside.
-        b2Vec2 in = justInside(p);
-        // Across a wall that has not met it yet (a body just made), so deep that Box2D cannot
-        // tell which way out is (its centre closer to the line than a quarter of its size): in.
-        if (!body->GetContactList()) in = outOfTheWalls(*body, in);
-        if (in != p) body->SetTransform(in, body->GetAngle());
-    }
-}
-
-b2Vec2 ofxPhysicsWorld::outOfTheWalls(const b2Body& body, const b2Vec2& centre) const {
-    b2AABB outline;
-    outline.lowerBound = outline.upperBound = centre;
-    const b2Transform at(centre, b2Rot(body.GetAngle()));
-    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
-        b2AABB box;
-        f->GetShape()->ComputeAABB(&box, at, 0);
-        const b2Vec2 skin(f->GetShape()->m_radius, f->GetShape()->m_radius); // a polygon's rounding
-        if (f->GetType() == b2Shape::e_polygon) {
-            box.lowerBound += skin;
-            box.upperBound -= skin;
-        }
-        outline.Combine(box);
-    }
-    b2Vec2 in = centre;
-    for (int axis = 0; axis < 2; ++axis) {
-        const float low = (axis ? wallBox.lowerBound.y : wallBox.lowerBound.x);
-        const float high = (axis ? wallBox.upperBound.y : wallBox.upperBound.x);
-        const float c = axis ? centre.y : centre.x;
-        const float below = c - (axis ? outline.lowerBound.y : outline.lowerBound.x);
-        const float above = (axis ? outline.upperBound.y : outline.upperBound.x) - c;
-        const float quarter = (below + above) / 4;
-        if (c - low >= quarter && high - c >= quarter) continue;
-        float& moved = axis ? in.y : in.x;
-        moved = below + above <= high - low ? b2Clamp(c, low + below, high - above) : 0.5f * (low + high);
-    }
-    return in;
-}
-
-void ofxPhysicsWorld::keepBodiesInside() {
-    for (b2Body* body : bodiesInside) {
-        const b2Vec2 p = body->GetPosition();
-        if (contains(wallBox, p)) continue;
-        // Squeezed across a wall: back just inside it, no longer moving across it.
-        b2Vec2 v = body->GetLinearVelocity();
-        if (p.x < wallBox.lowerBound.x || p.x > wallBox.upperBound.x) v.x = 0;
-        if (p.y < wallBox.lowerBound.y || p.y > wallBox.upperBound.y) v.y = 0;
-        body->SetTransform(justInside(p), body->GetAngle());
-        body->SetLinearVelocity(v);
-    }
-    bodiesInside.clear();
-}
-
-void ofxPhysicsWorld::drawGround() {
-    if (!groundBody) return;
-    for (b2Fixture* fixture = groundBody->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-        if (fixture->GetType() != b2Shape::e_edge) continue;
-        const auto* edge = static_cast<const b2EdgeShape*>(fixture->GetShape());
-        ofNoFill();
-        ofSetColor(120, 0, 120);
-        ofLine(worldPtToscreenPt(edge->m_vertex1), worldPtToscreenPt(edge->m_vertex2));
-    }
+    keepInside.putBack();
 }
 
 bool ofxPhysicsWorld::hasWorld() {
@@ -296,24 +195,32 @@ void ofxPhysicsWorld::wakeupShapes() {
 }
 
 // The landing queries take what setup takes, and answer nothing for the rest.
+ofxPhysicsLanding ofxPhysicsWorld::landingFor(const b2Shape& shape, float x, float y) {
+    const b2Vec2 centre(x / kPixelsPerMetre, y / kPixelsPerMetre);
+    if (!world || !checks::position(centre.x, centre.y) || !isOutline(shape)) return {};
+    return ofxPhysicsLanding::find(*world, shape, centre, groundBody ? &wallBox : nullptr);
+}
+
 ofxPhysicsLanding ofxPhysicsWorld::landingForCircle(float x, float y, float radius) {
-    if (!world || !checks::position(x / kPixelsPerMetre, y / kPixelsPerMetre) ||
-        !checks::radius(radius / kPixelsPerMetre))
-        return {};
+    if (!checks::radius(radius / kPixelsPerMetre)) return {};
     b2CircleShape shape;
     shape.m_radius = radius / kPixelsPerMetre;
-    return ofxPhysicsLanding::find(*world, shape, b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre),
-                                   groundBody ? &wallBox : nullptr);
+    return landingFor(shape, x, y);
 }
 
 ofxPhysicsLanding ofxPhysicsWorld::landingForBox(float x, float y, float w, float h) {
-    if (!world || !checks::position(x / kPixelsPerMetre, y / kPixelsPerMetre) ||
-        !checks::boxSides(w / kPixelsPerMetre, h / kPixelsPerMetre))
-        return {};
+    if (!checks::boxSides(w / kPixelsPerMetre, h / kPixelsPerMetre)) return {};
     b2PolygonShape shape;
     shape.SetAsBox(w / 2 / kPixelsPerMetre, h / 2 / kPixelsPerMetre);
-    return ofxPhysicsLanding::find(*world, shape, b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre),
-                                   groundBody ? &wallBox : nullptr);
+    return landingFor(shape, x, y);
+}
+
+static_assert(ofxPhysicsWorld::grabListenerOrder > OF_EVENT_ORDER_APP, "the grab must follow the app's handlers");
+
+void ofxPhysicsWorld::registerGrabbing() {
+    ofAddListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed, grabListenerOrder);
+    ofAddListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged, grabListenerOrder);
+    ofAddListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased, grabListenerOrder);
 }
 
 void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
@@ -327,25 +234,7 @@ void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
         b2BodyDef anchorDef;
         grabAnchor = world->CreateBody(&anchorDef);
     }
-
-    b2AABB box;
-    const b2Vec2 d(kGrabQueryHalfSide, kGrabQueryHalfSide);
-    box.lowerBound = p - d;
-    box.upperBound = p + d;
-    QueryCallback callback(p);
-    world->QueryAABB(&callback, box);
-    if (!callback.fixture) return;
-
-    b2Body* body = callback.fixture->GetBody();
-    b2MouseJointDef jointDef;
-    jointDef.bodyA = grabAnchor;
-    jointDef.bodyB = body;
-    jointDef.target = p;
-    jointDef.maxForce = kGrabForcePerKilogram * body->GetMass();
-    b2LinearStiffness(jointDef.stiffness, jointDef.damping, kGrabFrequencyHz, kGrabDampingRatio, jointDef.bodyA,
-                      jointDef.bodyB);
-    grabJoint = static_cast<b2MouseJoint*>(world->CreateJoint(&jointDef));
-    body->SetAwake(true);
+    grabJoint = ofxPhysicsGrab::hold(*world, *grabAnchor, p);
 }
 
 void ofxPhysicsWorld::grabShapeDragged(float x, float y, int) {

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "ofEvents.h"
-#include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "platform/ofPlatform.h"
 // Last: Xlib's macros (None, Status, ...) would meet the names above.
@@ -146,10 +145,6 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     }
     glfwMakeContextCurrent(window);
     setVerticalSync(true);
-    if (!ofGetCurrentRenderer()->attachContext()) { // the renderer has said why
-        close();
-        return false;
-    }
     readLimits();
     readRefreshRate();
     windowedWidth = std::min(settings.width, maxWidth);
@@ -172,7 +167,6 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
 void ofAppGLFWWindow::close() {
     if (!window) return;
     keepXErrorHandler();
-    ofGetCurrentRenderer()->detachContext();
     glfwDestroyWindow(window);
     window = nullptr;
     keepXErrorHandler(); // the destroyed window's errors come with the last requests

@@ -33,7 +33,7 @@ CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 SUITE = -DSANDBOX_TESTS=ON -DSANDBOX_EXAMPLES=ON -DSANDBOX_INSTALL=ON
 FORMATTED = $$(git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps configure build run example test test-asan bench bench-crowd bench-digest bench-build bench-web-build \
+.PHONY: all deps configure build run example test test-asan fuzz bench bench-crowd bench-digest bench-build bench-web-build \
   screenshot format format-check clean
 
 all: build
@@ -73,6 +73,31 @@ test-asan:
 	@$(CMAKE_BUILD) $(ASAN_BUILD) -j $(jobs) $(QUIET)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  $(CTEST) --output-on-failure -j $(jobs)
+
+# The libFuzzer target (tests/fuzz) for FUZZ_S seconds, in a clang build of its own with ASan, UBSan
+# and Box2D's asserts on. It starts from the committed seeds and every input that ever failed, keeps
+# what it finds in $(FUZZ_BUILD)/corpus for the next run and a failing input in tests/fuzz/failures,
+# which make test replays from then on; then it says how much of the addon and the toolkit it ran.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_S ?= 300
+FUZZ_FLAGS = -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow \
+  -fno-sanitize-recover=all
+fuzz:
+	@$(DEPS) build test fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" \
+	  -DSANDBOX_TESTS=ON -DSANDBOX_EXAMPLES=OFF -DSANDBOX_FUZZ=ON >/dev/null
+	@$(CMAKE_BUILD) $(FUZZ_BUILD) --target physics_fuzz -j $(jobs)
+	@mkdir -p $(FUZZ_BUILD)/corpus
+	@cd $(FUZZ_BUILD) && failures=$(CURDIR)/tests/fuzz/failures && before=$$(ls $$failures | wc -l) && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  tests/physics_fuzz -max_total_time=$(FUZZ_S) -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
+	  -print_coverage=1 -artifact_prefix=$$failures/ corpus $(CURDIR)/tests/fuzz/corpus $$failures 2>fuzz.log; \
+	  status=$$?; \
+	  grep -E '^#[0-9]+[[:space:]]+DONE|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss)' fuzz.log; \
+	  grep -E '^(==[0-9]+==|SUMMARY|physicsFuzz:|.*Assertion)' fuzz.log | head -5; \
+	  echo "failing inputs found: $$(($$(ls $$failures | wc -l) - before))"; \
+	  bash $(CURDIR)/tests/fuzz/coverage.sh $(CURDIR) fuzz.log; \
+	  [ $$status -eq 0 ] || { echo "make fuzz: the failing input is in tests/fuzz/failures, its report in $(FUZZ_BUILD)/fuzz.log" >&2; exit 1; }
 
 # Piles of 500 to 4000 bodies, then the crowded cases, then the web line (see bench-web);
 # bench-crowd only the crowded cases. What a benchmark needs is installed and built first, with
@@ -118,7 +143,7 @@ format-check:
 	@clang-format --dry-run --Werror $(FORMATTED)
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)
 
 # The browser build: the sandbox and the repulsion example as pages of a static site in
 # $(WEB_BUILD)/site, built with Debian's Emscripten; Box2D and GLU's tessellator are compiled from

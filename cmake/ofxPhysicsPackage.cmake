@@ -33,21 +33,11 @@ install(TARGETS toolkit EXPORT ofxPhysicsTargets
         INCLUDES DESTINATION ${ofxPhysicsIncludeDir}/toolkit)
 install(TARGETS ofxPhysics EXPORT ofxPhysicsTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        PUBLIC_HEADER DESTINATION ${ofxPhysicsIncludeDir}
         INCLUDES DESTINATION ${ofxPhysicsIncludeDir})
 
 # The toolkit's interface is its include/ folder; toolkit/src stays inside this tree.
 install(DIRECTORY toolkit/include/ DESTINATION ${ofxPhysicsIncludeDir}/toolkit FILES_MATCHING PATTERN "*.h")
-# The addon's headers, less the world's private query helper.
-install(FILES
-  addons/ofxPhysics/src/ofxPhysicsCircle.h
-  addons/ofxPhysics/src/ofxPhysicsLanding.h
-  addons/ofxPhysics/src/ofxPhysicsRect.h
-  addons/ofxPhysics/src/ofxPhysicsRoom.h
-  addons/ofxPhysics/src/ofxPhysicsScale.h
-  addons/ofxPhysics/src/ofxPhysicsShape.h
-  addons/ofxPhysics/src/ofxPhysicsWorld.h
-  DESTINATION ${ofxPhysicsIncludeDir})
-
 install(EXPORT ofxPhysicsTargets NAMESPACE ofxPhysics:: DESTINATION ${ofxPhysicsConfigDir})
 configure_package_config_file(cmake/ofxPhysicsConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysicsConfig.cmake

@@ -3,22 +3,25 @@
 # so running it again is cheap. Uses sudo when not run as root, and says what else to do when
 # this user cannot install them.
 #
-#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format, web
+#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format, fuzz, web
 #
 # `make run` asks for build, `make test` for build and test, `make bench` for build and bench,
-# `make format` and `make format-check` for format, `make web` and `make test-web` for web.
+# `make format` and `make format-check` for format, `make fuzz` for fuzz, `make web` and
+# `make test-web` for web.
 set -euo pipefail
 
 # The groups, one line each: the group's name, then its packages.
 groups() {
-  # the compiler, CMake and the libraries the program links
-  echo build cmake g++ make libbox2d-dev libglfw3-dev libgl-dev libglu1-mesa-dev
+  # the compiler, CMake and the libraries the program links (Xlib for the window's X errors)
+  echo build cmake g++ make libbox2d-dev libglfw3-dev libgl-dev libglu1-mesa-dev libx11-dev
   # GoogleTest; a private X server with Mesa's software GL; xdotool, ImageMagick and a window
   # manager for the end-to-end test; pkg-config for the README's sketch built with a Makefile
   echo test libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri xdotool imagemagick openbox pkgconf
   # the benchmark draws on a private X server too
   echo bench xvfb xauth libgl1-mesa-dri
   echo format clang-format
+  # the fuzz target: Debian's clang, and libclang-rt-14-dev, which carries libFuzzer's runtime
+  echo fuzz clang libclang-rt-14-dev
   # Emscripten for the browser build, dpkg-dev to unpack the Box2D and GLU sources it compiles
   # (see "The web build's sources" below); for its test Chromium, with the sandbox helper it
   # needs where users may not make namespaces (containers, chroots), and python3's WebSocket client

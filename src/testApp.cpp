@@ -45,15 +45,27 @@ void testApp::draw() {
     ofGetCurrentRenderer()->drawString(status, kStatusX, kStatusY, 0);
 }
 
+template <class Shape, class... Size>
+void testApp::spawn(std::vector<std::shared_ptr<Shape>>& shapes, const ofxPhysicsLanding& landing, const char* what,
+                    float x, float y, const Material& material, Size... size) {
+    if (!hasRoom(landing, what, x, y)) return;
+    shapes.push_back(std::make_shared<Shape>());
+    Shape& shape = *shapes.back();
+    shape.setPhysics(material.density, material.bounce, material.friction);
+    shape.setup(physics.getWorld(), x, y, size...);
+    nudge(shape, landing);
+}
+
 void testApp::keyPressed(int key) {
+    const float x = float(mouseX), y = float(mouseY);
     if (key == 'c') {
         const float r = ofRandom(4, 20);
-        addCircle(float(mouseX), float(mouseY), r, smallMaterial);
+        spawn(circleShapes, physics.landingForCircle(x, y, r), "a circle", x, y, smallMaterial, r);
     }
     if (key == 'b') {
         const float w = ofRandom(4, 20);
         const float h = ofRandom(4, 20);
-        addBox(float(mouseX), float(mouseY), w, h, smallMaterial);
+        spawn(boxShapes, physics.landingForBox(x, y, w, h), "a box", x, y, smallMaterial, w, h);
     }
     if (key == 't') {
         ofToggleFullscreen();
@@ -66,33 +78,13 @@ void testApp::keyReleased(int key) {
 
 void testApp::mousePressed(int, int, int) {
     refusing = false; // each press is a spawn of its own
-    const float r = ofRandom(20, 100);
-    addCircle(float(mouseX), float(mouseY), r, largeMaterial);
+    const float x = float(mouseX), y = float(mouseY), r = ofRandom(20, 100);
+    spawn(circleShapes, physics.landingForCircle(x, y, r), "a circle", x, y, largeMaterial, r);
     // The world's grab listener comes next (ofxPhysicsWorld::grabListenerOrder) and holds what
     // now lies under the cursor: normally this circle.
 }
 
 void testApp::mouseReleased(int, int, int) { refusing = false; }
-
-void testApp::addCircle(float x, float y, float radius, const Material& material) {
-    const ofxPhysicsLanding landing = physics.landingForCircle(x, y, radius);
-    if (!hasRoom(landing, "a circle", x, y)) return;
-    circleShapes.push_back(std::make_shared<ofxPhysicsCircle>());
-    ofxPhysicsCircle& circle = *circleShapes.back();
-    circle.setPhysics(material.density, material.bounce, material.friction);
-    circle.setup(physics.getWorld(), x, y, radius);
-    nudge(circle, landing);
-}
-
-void testApp::addBox(float x, float y, float w, float h, const Material& material) {
-    const ofxPhysicsLanding landing = physics.landingForBox(x, y, w, h);
-    if (!hasRoom(landing, "a box", x, y)) return;
-    boxShapes.push_back(std::make_shared<ofxPhysicsRect>());
-    ofxPhysicsRect& box = *boxShapes.back();
-    box.setPhysics(material.density, material.bounce, material.friction);
-    box.setup(physics.getWorld(), x, y, w, h);
-    nudge(box, landing);
-}
 
 bool testApp::hasRoom(const ofxPhysicsLanding& landing, const char* what, float x, float y) {
     if (!refuseWhereFull || landing.bodies == 0) return true;

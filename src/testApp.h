@@ -58,10 +58,11 @@ class testApp : public ofBaseApp {
     bool refuseWhereFull = true;
 
   private:
-    // A new shape at (x, y) pixels, appended to its list, given its material and then its body;
-    // nothing at all when there is no room there.
-    void addCircle(float x, float y, float radius, const Material& material);
-    void addBox(float x, float y, float w, float h, const Material& material);
+    // A new shape at (x, y) pixels of the given size, appended to its list, given its material and
+    // then its body; nothing at all when there is no room where it would land.
+    template <class Shape, class... Size>
+    void spawn(std::vector<std::shared_ptr<Shape>>& shapes, const ofxPhysicsLanding& landing, const char* what, float x,
+               float y, const Material& material, Size... size);
     bool hasRoom(const ofxPhysicsLanding& landing, const char* what, float x, float y);
     void nudge(ofxPhysicsShape& shape, const ofxPhysicsLanding& landing);
 

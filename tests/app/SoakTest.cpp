@@ -16,6 +16,8 @@
 #include "ofConstants.h"
 #include "ofEvents.h"
 #include "ofUtils.h"
+#include "ofxPhysicsChecks.h"
+#include "ofxPhysicsScale.h"
 
 namespace {
 
@@ -119,7 +121,8 @@ class Soak {
             const size_t circlesBefore = harness->app->circleShapes.size();
             ofNotifyMousePressed(x, y, b);
             buttonsDown.insert(b);
-            anchorMade = anchorMade || (std::isfinite(x) && std::isfinite(y));
+            // The grab takes a point as far as a body may be, and makes its anchor there.
+            anchorMade = anchorMade || ofxPhysicsChecks::position(x / kPixelsPerMetre, y / kPixelsPerMetre);
             const auto& circles = harness->app->circleShapes;
             if (heldBefore) {
                 if (joints() != 1 || physics().getWorld()->GetJointList() != jointBefore)

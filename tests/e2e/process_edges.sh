@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The sandbox started the ways a careless caller starts it, and its window resized by another
-# client beyond what its context can draw: each run shows its first frame and exits 0 on Escape.
+# The sandbox started the ways a careless caller starts it, its window resized by another client
+# beyond what its context can draw or destroyed by it: each run shows its first frame and exits 0,
+# on Escape or as the window goes.
 #   process_edges.sh SANDBOX
 # It sends real input, so it runs on a private X server of its own (see sandbox_e2e.sh).
 set -euo pipefail
@@ -50,15 +51,29 @@ start "closed stdin, the log" stdin
 grep -qxF "[notice ] ofxPhysicsWorld:: - world created -" "$work/out" || fail "no world-created notice"
 quit_with_escape 3
 
-# Another client resizes the window to X's largest: it comes back to what the context draws and
+# Another client resizes the window to X's largest: it comes back to what the screens show and
 # goes on drawing. Without a window manager nothing else stops such a resize.
+# A frame is up: the left wall, halfway down (at 1920x1080 the top wall's row 0 stays black).
+left_wall() { shot && [ "$(pixel 0 360)" = "120,0,120" ]; }
 start "resized beyond the context" none
 xdotool windowsize "$wid" 32767 32767
 wait_for "the window back within bounds" bounded
-grep -q "^\[warning\] ofAppGLFWWindow: resized to 32767x32767, more than this context can draw, back to " "$work/out" ||
+grep -q "^\[warning\] ofAppGLFWWindow: resized to 32767x32767, more than the screens show, back to " "$work/out" ||
   fail "no warning of the resize"
-wait_for "a frame after the resize" first_frame
+wait_for "a frame after the resize" left_wall
 quit_with_escape 3
+
+# Another client destroys the window: the program ends as a close does, status 0.
+start "the window destroyed by another client" none
+xdotool windowclose "$wid"
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+wait_for "the program to end" ended
+code=0
+wait "$pid" || code=$?
+pid=""
+[ "$code" = 0 ] || fail "exit status $code after another client destroyed the window"
+grep -qxF "[notice ] ofAppGLFWWindow: the window was destroyed by another client; closing" "$work/out" ||
+  fail "no notice of the destroyed window"
 
 # A window manager keeps to the window's size limits itself.
 if [ "${VISIBLE:-0}" != 1 ]; then
@@ -70,6 +85,6 @@ fi
 start "resized beyond the context under a window manager" none
 xdotool windowsize "$wid" 32767 32767
 wait_for "the window within bounds" bounded
-wait_for "a frame after the resize" first_frame
+wait_for "a frame after the resize" left_wall
 quit_with_escape 3
 echo "process edges: passed"

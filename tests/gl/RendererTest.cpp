@@ -187,4 +187,25 @@ TEST(RendererProgramDeathTest, ABrokenProgramRefusesTheWindowAndTheAppNeverGetsA
         "fatal \\] ofGLRenderer: the fragment shader does not compile: .+window refused.+fatal \\] ofRunApp: no "
         "window");
 }
+
+// The runner attaches the renderer to each window's context and detaches it before the window
+// goes: once the loop is over nothing draws into a closed context, and the next window draws again.
+TEST(RendererProgramDeathTest, TheRendererIsAttachedWhileTheRunnersWindowIsOpen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ofWindowSettings settings;
+            settings.width = 320;
+            settings.height = 240;
+            settings.visible = false;
+            for (int round = 0; round < 2; ++round) {
+                if (renderer().hasContext()) std::exit(2);
+                if (!ofCreateWindow(settings) || !renderer().hasContext()) std::exit(3);
+                ofRunApp(std::make_shared<FirstFrameApp>());
+                if (ofGetWindow() || renderer().hasContext()) std::exit(4);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "a frame was drawn\n(.|\n)*a frame was drawn\n");
+}
 } // namespace

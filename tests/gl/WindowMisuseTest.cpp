@@ -29,7 +29,8 @@ class FramesApp : public ofBaseApp {
     int left;
 };
 
-[[noreturn]] void runFrames(int n) { std::exit(ofRunApp(std::make_shared<FramesApp>(n))); }
+[[noreturn]] void runFramesOf(std::shared_ptr<ofBaseApp> app) { std::exit(ofRunApp(std::move(app))); }
+[[noreturn]] void runFrames(int n) { runFramesOf(std::make_shared<FramesApp>(n)); }
 
 // A program's main: its window at this size, then two frames.
 [[noreturn]] void openAndDraw(int width, int height) {
@@ -43,6 +44,13 @@ class FramesApp : public ofBaseApp {
     std::fprintf(stderr, "ofRunApp gave %d\n", status);
     runFrames(2);
 }
+
+// An app that runs another app from its setup, and says what that gave.
+class NestingApp : public FramesApp {
+  public:
+    NestingApp() : FramesApp(2) {}
+    void setup() override { std::fprintf(stderr, "the inner ofRunApp gave %d\n", ofRunApp(new FramesApp(2))); }
+};
 
 TEST(WindowMisuseDeathTest, EachProgramIsRefusedOrBoundedWithAMessageAndNeverCrashes) {
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, not a fork of one holding a window
@@ -79,6 +87,14 @@ TEST(WindowMisuseDeathTest, EachProgramIsRefusedOrBoundedWithAMessageAndNeverCra
              drawAfterNoApp(ofRunApp(static_cast<ofBaseApp*>(nullptr)));
          },
          0, "fatal \\] ofRunApp: no app to run\nofRunApp gave 1\nframes drawn at 320x240\n"},
+        {"ofRunApp from inside a running app",
+         [] {
+             ofSetupOpenGL(320, 240, OF_WINDOW);
+             runFramesOf(std::make_shared<NestingApp>());
+         },
+         0,
+         "error \\] ofRunApp: an app is running already; this one is not run and goes now\n"
+         "the inner ofRunApp gave 1\nframes drawn at 320x240\n"},
         {"no shared app",
          [] {
              ofSetupOpenGL(320, 240, OF_WINDOW);
@@ -172,8 +188,7 @@ TEST(WindowMisuse, AResizeByAnotherClientIsTakenBackBeforeTheNextFrameDraws) {
     EXPECT_LT(driver.app->width, 32767);
     EXPECT_LT(driver.app->height, 32767);
     driver.frames(5);
-    EXPECT_EQ(log.count("[warning] ofAppGLFWWindow: resized to 32767x32767, more than this context can draw, back to "),
-              1)
+    EXPECT_EQ(log.count("[warning] ofAppGLFWWindow: resized to 32767x32767, more than the screens show, back to "), 1)
         << log.output();
 
     // Within bounds, every size is the window's again.

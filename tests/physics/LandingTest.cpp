@@ -81,4 +81,50 @@ TEST(LandingWithoutAnswer, NoWorldOrNoOutlineLandsInNothing) {
     }
 }
 
+// Any circle or polygon in metres lands as its outline: a triangle's tip meets a ball, and the
+// triangle fills its own area; a circle lands as the circle form's.
+TEST_F(Landing, AnyOutlineLandsAsItsShape) {
+    ofxPhysicsCircle ball;
+    ball.setPhysics(3, 0, 0.1f);
+    ball.setup(physics.getWorld(), 640, 360, 20);
+    b2PolygonShape triangle; // pointing right, its tip 25 px from its centre
+    const b2Vec2 corners[3] = {{-0.5f, -0.5f}, {25 / 30.f, 0}, {-0.5f, 0.5f}};
+    triangle.Set(corners, 3);
+    const ofxPhysicsLanding tip = physics.landingFor(triangle, 640 - 20 - 25 + 5, 360);
+    EXPECT_EQ(tip.bodies, 1);
+    EXPECT_NEAR(tip.filled, b2_pi * 20 * 20 / kRoomArea + (25 + 15) * 30 / 2 / kRoomArea, 1e-5);
+    b2CircleShape circle;
+    circle.m_radius = 10 / 30.f;
+    const ofxPhysicsLanding same = physics.landingFor(circle, 640 + 20 + 8, 360);
+    EXPECT_EQ(same.bodies, physics.landingForCircle(640 + 20 + 8, 360, 10).bodies);
+    EXPECT_EQ(same.filled, physics.landingForCircle(640 + 20 + 8, 360, 10).filled);
+}
+
+TEST_F(Landing, AShapeSetupWouldNotMakeLandsInNothing) {
+    b2EdgeShape edge;
+    edge.SetTwoSided({0, 0}, {1, 0});
+    b2PolygonShape empty;
+    b2CircleShape nanRadius, offFar;
+    nanRadius.m_radius = kNaN;
+    offFar.m_radius = 1;
+    offFar.m_p.Set(kInf, 0);
+    b2PolygonShape flat; // a box of no height
+    flat.SetAsBox(1, 0);
+    const struct {
+        const char* name;
+        const b2Shape& shape;
+    } cases[] = {{"edge", edge},
+                 {"empty polygon", empty},
+                 {"NaN radius", nanRadius},
+                 {"centre at infinity", offFar},
+                 {"flat box", flat}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ofxPhysicsLanding l = physics.landingFor(c.shape, 640, 360);
+        EXPECT_EQ(l.bodies, 0);
+        EXPECT_EQ(l.filled, 0);
+        EXPECT_EQ(l.reach, 0);
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PhysicsTestSupport.h"
+#include "ofxPhysicsChecks.h"
 
 namespace {
 
@@ -96,6 +97,21 @@ const std::string kBoxSetup = "[notice ] ofxPhysicsRect :: setup : - ";
 const std::string kShape = "[notice ] ofxPhysicsShape:: - ";
 const std::string kWorld = "[warning] ofxPhysicsWorld:: - ";
 
+// The public fps written straight with a rate setFPS refuses: the step goes on at the last good one.
+Misuse fpsMember(const char* name, float fps) {
+    return {name,
+            [fps](Scene& s) {
+                s.ball.setVelocity(0, 0);
+                s.physics->fps = fps;
+            },
+            kWorld + "update: fps ",
+            [](Scene& s, LogCapture& log) {
+                EXPECT_EQ(s.physics->fps, 60);
+                EXPECT_LT(s.ball.getPosition().y, 300); // gravity, towards the top, still acts
+                EXPECT_NE(log.output().find(", stepping at 60 -"), std::string::npos) << log.output();
+            }};
+}
+
 TEST(Misuse, EveryCallIsRefusedOrMadeSafeWithOneLineAndNoBodyIsEverNaN) {
     const Misuse cases[] = {
         // ---- The world ends under its shapes ----
@@ -144,20 +160,23 @@ TEST(Misuse, EveryCallIsRefusedOrMadeSafeWithOneLineAndNoBodyIsEverNaN) {
              EXPECT_EQ(s.physics->getBodyCount(), 3);
          }},
         {"setup again, refused, keeps the body", [](Scene& s) { s.ball.setup(s.world(), 900, 400, -1); },
-         kCircleSetup + "radius must be from 0.075 to 629146 px, got -1.000000 -", unchanged},
+         kCircleSetup + "radius must be above 0 up to 629146 px, got -1.000000 -", unchanged},
 
         // ---- Sizes Box2D aborts on or that make a body NaN ----
-        {"box 0.01 x 0.01 px", [](Scene& s) { setupBox(s, 0.01f, 0.01f, 1); },
-         kBoxSetup + "width and height must be from 0.15 to 1.25829e+06 px, got 0.010000 x 0.010000 -", unchanged},
+        {"box 0.01 x 0.01 px: an area Box2D aborts on", [](Scene& s) { setupBox(s, 0.01f, 0.01f, 1); },
+         kBoxSetup + "width and height must be above 0 up to 1.25829e+06 px, with an area from 0.000108", unchanged},
         {"box 1e30 x 1e30 px", [](Scene& s) { setupBox(s, 1e30f, 1e30f, 1); },
-         kBoxSetup + "width and height must be from 0.15 to 1.25829e+06 px, got ", unchanged},
+         kBoxSetup + "width and height must be above 0 up to 1.25829e+06 px", unchanged},
         {"box 10 x 2e6 px", [](Scene& s) { setupBox(s, 10, 2e6f, 1); },
-         kBoxSetup + "width and height must be from 0.15 to 1.25829e+06 px, got 10.000000 x 2000000.000000 -",
-         unchanged},
+         kBoxSetup + "width and height must be above 0 up to 1.25829e+06 px", unchanged},
+        {"box 0 x 10 px", [](Scene& s) { setupBox(s, 0, 10, 1); },
+         kBoxSetup + "width and height must be above 0 up to 1.25829e+06 px", unchanged},
         {"circle radius 1e30 px", [](Scene& s) { setupCircle(s, 400, 300, 1e30f, 1, 0, 0); },
-         kCircleSetup + "radius must be from 0.075 to 629146 px, got ", unchanged},
-        {"circle radius 1e-20 px", [](Scene& s) { setupCircle(s, 400, 300, 1e-20f, 1, 0, 0); },
-         kCircleSetup + "radius must be from 0.075 to 629146 px, got ", unchanged},
+         kCircleSetup + "radius must be above 0 up to 629146 px, got ", unchanged},
+        {"circle radius 0", [](Scene& s) { setupCircle(s, 400, 300, 0, 1, 0, 0); },
+         kCircleSetup + "radius must be above 0 up to 629146 px, got 0.000000 -", unchanged},
+        {"circle radius 1e-20 px: a mass of 3.5e-43 kg", [](Scene& s) { setupCircle(s, 400, 300, 1e-20f, 1, 0, 0); },
+         kCircleSetup + "a body of density 1 this size weighs ", unchanged},
         {"circle at x 1e38 px", [](Scene& s) { setupCircle(s, 1e38f, 300, 10, 1, 0, 0); },
          kCircleSetup + "position must be finite and within 1.25829e+06 px, got ", unchanged},
         {"circle at y -2e6 px", [](Scene& s) { setupCircle(s, 400, -2e6f, 10, 1, 0, 0); },
@@ -166,19 +185,58 @@ TEST(Misuse, EveryCallIsRefusedOrMadeSafeWithOneLineAndNoBodyIsEverNaN) {
 
         // ---- Materials ----
         {"density NaN", [](Scene& s) { setupCircle(s, 400, 300, 10, kNaN, 0, 0); },
-         kCircleSetup + "density must be 0 or from 1e-09 to 1e+09 kg/m^2, got nan -", unchanged},
+         kCircleSetup + "density must be 0 or above 0 up to 1e+09 kg/m^2, got nan -", unchanged},
         {"density 1e38", [](Scene& s) { setupCircle(s, 400, 300, 10, 1e38f, 0, 0); },
-         kCircleSetup + "density must be 0 or from 1e-09 to 1e+09 kg/m^2, got 1e+38 -", unchanged},
-        {"density 1e-30", [](Scene& s) { setupBox(s, 10, 10, 1e-30f); },
-         kBoxSetup + "density must be 0 or from 1e-09 to 1e+09 kg/m^2, got 1e-30 -", unchanged},
+         kCircleSetup + "density must be 0 or above 0 up to 1e+09 kg/m^2, got 1e+38 -", unchanged},
+        {"density 1e-30: a box of 1.1e-31 kg", [](Scene& s) { setupBox(s, 10, 10, 1e-30f); },
+         kBoxSetup + "a body of density 1e-30 this size weighs 1.11111e-31 kg", unchanged},
+        {"density 1e-45: a denormal", [](Scene& s) { setupBox(s, 10, 10, 1e-45f); },
+         kBoxSetup + "a body of density 1.4013e-45 this size weighs ", unchanged},
         {"density negative", [](Scene& s) { setupCircle(s, 400, 300, 10, -1, 0, 0); },
-         kCircleSetup + "density must be 0 or from 1e-09 to 1e+09 kg/m^2, got -1 -", unchanged},
+         kCircleSetup + "density must be 0 or above 0 up to 1e+09 kg/m^2, got -1 -", unchanged},
         {"friction negative", [](Scene& s) { setupCircle(s, 400, 300, 10, 1, 0, -0.5f); },
          kCircleSetup + "friction must be from 0 to 1e+09, got -0.5 -", unchanged},
         {"friction NaN", [](Scene& s) { setupCircle(s, 400, 300, 10, 1, 0, kNaN); },
          kCircleSetup + "friction must be from 0 to 1e+09, got nan -", unchanged},
         {"bounce 1e30", [](Scene& s) { setupCircle(s, 400, 300, 10, 1, 1e30f, 0); },
          kCircleSetup + "bounce must be from -1e+09 to 1e+09, got 1e+30 -", unchanged},
+
+        // ---- Body definition: Box2D aborts on a body made with a damping that is not finite or negative ----
+        {"setRotationFriction NaN, then setup",
+         [](Scene& s) {
+             ofxPhysicsCircle c;
+             c.setPhysics(3, 0, 0);
+             c.setRotationFriction(kNaN);
+             c.setup(s.world(), 400, 300, 10);
+             EXPECT_TRUE(c.isBody());
+             EXPECT_EQ(c.body->GetAngularDamping(), 0);
+         },
+         kShape + "setRotationFriction: refused nan, which is negative or not finite -", unchanged},
+        {"setRotationFriction -1, then a box's setup",
+         [](Scene& s) {
+             ofxPhysicsRect b;
+             b.setPhysics(3, 0, 0);
+             b.setRotationFriction(-1);
+             b.setup(s.world(), 400, 300, 10, 10);
+             EXPECT_TRUE(b.isBody());
+             EXPECT_EQ(b.body->GetAngularDamping(), 0);
+         },
+         kShape + "setRotationFriction: refused -1, which is negative or not finite -", unchanged},
+        {"setRotationFriction inf", [](Scene& s) { s.ball.setRotationFriction(kInf); },
+         kShape + "setRotationFriction: refused inf, which is negative or not finite -",
+         [](Scene& s, LogCapture& log) {
+             unchanged(s, log);
+             EXPECT_EQ(s.ball.bodyDef.angularDamping, 0);
+         }},
+        {"bodyDef's damping written NaN straight, then setup",
+         [](Scene& s) {
+             ofxPhysicsCircle c;
+             c.setPhysics(3, 0, 0);
+             c.bodyDef.linearDamping = kNaN;
+             c.setup(s.world(), 400, 300, 10);
+             EXPECT_FALSE(c.isBody());
+         },
+         kCircleSetup + "bodyDef's damping must be finite and from 0, its gravity scale within 1e+09 -", unchanged},
 
         // ---- Motion ----
         {"setVelocity 1e30", [](Scene& s) { s.ball.setVelocity(1e30f, 0); },
@@ -211,6 +269,45 @@ TEST(Misuse, EveryCallIsRefusedOrMadeSafeWithOneLineAndNoBodyIsEverNaN) {
          kShape + "addRepulsionForce: refused a value that is not finite or is beyond 1e+09 N -", unchanged},
         {"setPosition 1e38", [](Scene& s) { s.ball.setPosition(1e38f, 0); },
          kShape + "setPosition: refused a value that is not finite or is beyond 1.25829e+06 px -", unchanged},
+        {"grab of a 340 kg ball dragged to 3e38 px: refused, the body and later grabs stay sound",
+         [](Scene& s) {
+             s.ball.setPhysics(30, 0.5f, 0.5f);
+             s.ball.setup(s.world(), 300, 300, 60);
+             s.physics->grabShapeDown(300, 300, 0);
+             s.physics->grabShapeDragged(3e38f, -3e38f, 0);
+         },
+         "[notice ] ofxPhysicsWorld:: - grabShapeDragged: (3e+38, -3e+38) is not finite or is beyond 1.25829e+06 px, "
+         "nothing changed -",
+         [](Scene& s, LogCapture&) {
+             ASSERT_NE(s.physics->grabJoint, nullptr);
+             EXPECT_EQ(s.physics->grabJoint->GetTarget(), metres(300, 300));
+             s.physics->grabShapeUp(0, 0, 0);
+             s.physics->grabShapeDown(s.box.getPosition().x, s.box.getPosition().y, 0);
+             s.physics->grabShapeDragged(700, 400, 0);
+             for (int i = 0; i < 120; ++i) s.physics->update();
+             EXPECT_NEAR(s.box.getPosition().x, 700, 2);
+             EXPECT_NEAR(s.box.getPosition().y, 400, 2);
+         }},
+        {"grab pressed at -3e38 px", [](Scene& s) { s.physics->grabShapeDown(-3e38f, 300, 0); },
+         "[notice ] ofxPhysicsWorld:: - grabShapeDown: (-3e+38, 300) is not finite",
+         [](Scene& s, LogCapture&) { EXPECT_EQ(s.physics->getJointCount(), 0); }},
+        {"landing of a circle at 3.4e38 px, radius 3.4e38",
+         [](Scene& s) {
+             const ofxPhysicsLanding l = s.physics->landingForCircle(3.4e38f, 3.4e38f, 3.4e38f);
+             EXPECT_EQ(l.bodies, 0);
+             EXPECT_EQ(l.filled, 0);
+             EXPECT_EQ(l.reach, 0);
+         },
+         "", unchanged},
+        {"landing of a box 3.4e38 px wide, and one of 0.01 px",
+         [](Scene& s) {
+             for (float side : {3.4e38f, 0.01f}) {
+                 const ofxPhysicsLanding l = s.physics->landingForBox(300, 300, side, side);
+                 EXPECT_EQ(l.bodies, 0);
+                 EXPECT_EQ(l.filled, 0);
+             }
+         },
+         "", unchanged},
         {"setGravity 1e38", [](Scene& s) { s.physics->setGravity(0, 1e38f); }, kWorld + "setGravity: (0.000000, ",
          [](Scene& s, LogCapture& log) {
              unchanged(s, log);
@@ -219,34 +316,43 @@ TEST(Misuse, EveryCallIsRefusedOrMadeSafeWithOneLineAndNoBodyIsEverNaN) {
 
         // ---- Settings ----
         {"velocityIterations 1e8", [](Scene& s) { s.physics->velocityIterations = 100000000; },
-         kWorld + "update: velocityIterations 100000000 is outside 1 to 1000, stepping with 1000 -",
+         kWorld + "update: velocityIterations 100000000 is outside 1 to 10000, stepping with 10000 -",
          [](Scene& s, LogCapture& log) {
              unchanged(s, log);
-             EXPECT_EQ(s.physics->velocityIterations, 1000);
+             EXPECT_EQ(s.physics->velocityIterations, 10000);
          }},
         {"positionIterations INT_MAX", [](Scene& s) { s.physics->positionIterations = INT_MAX; },
-         kWorld + "update: positionIterations 2147483647 is outside 1 to 1000, stepping with 1000 -",
+         kWorld + "update: positionIterations 2147483647 is outside 1 to 10000, stepping with 10000 -",
          [](Scene& s, LogCapture& log) {
              unchanged(s, log);
-             EXPECT_EQ(s.physics->positionIterations, 1000);
+             EXPECT_EQ(s.physics->positionIterations, 10000);
          }},
         {"velocityIterations 0", [](Scene& s) { s.physics->velocityIterations = 0; },
-         kWorld + "update: velocityIterations 0 is outside 1 to 1000, stepping with 1 -",
+         kWorld + "update: velocityIterations 0 is outside 1 to 10000, stepping with 1 -",
          [](Scene& s, LogCapture&) { EXPECT_EQ(s.physics->velocityIterations, 1); }},
         {"positionIterations -5", [](Scene& s) { s.physics->positionIterations = -5; },
-         kWorld + "update: positionIterations -5 is outside 1 to 1000, stepping with 1 -",
+         kWorld + "update: positionIterations -5 is outside 1 to 10000, stepping with 1 -",
          [](Scene& s, LogCapture&) { EXPECT_EQ(s.physics->positionIterations, 1); }},
         {"setFPS 1e-30", [](Scene& s) { s.physics->setFPS(1e-30f); },
-         kWorld + "setFPS: 0.000000 is not a rate from 1 to 10000, keeping 60.000000 -",
+         kWorld + "setFPS: 1e-30 is not a rate from 0.01 to 1e+30, keeping 60 -",
          [](Scene& s, LogCapture&) { EXPECT_EQ(s.physics->fps, 60); }},
-        {"setFPS 1e30", [](Scene& s) { s.physics->setFPS(1e30f); },
-         kWorld + "setFPS: ", [](Scene& s, LogCapture&) { EXPECT_EQ(s.physics->fps, 60); }},
+        {"setFPS 0", [](Scene& s) { s.physics->setFPS(0); }, kWorld + "setFPS: 0 is not a rate from 0.01 to 1e+30",
+         [](Scene& s, LogCapture&) { EXPECT_EQ(s.physics->fps, 60); }},
+        {"setFPS 3.4e38: a step of a denormal length", [](Scene& s) { s.physics->setFPS(b2_maxFloat); },
+         kWorld + "setFPS: 3.40282e+38 is not a rate", [](Scene& s, LogCapture&) { EXPECT_EQ(s.physics->fps, 60); }},
+        {"setFPS inf", [](Scene& s) { s.physics->setFPS(kInf); }, kWorld + "setFPS: inf is not a rate",
+         [](Scene& s, LogCapture&) { EXPECT_EQ(s.physics->fps, 60); }},
+        {"setFPS NaN", [](Scene& s) { s.physics->setFPS(kNaN); }, kWorld + "setFPS: nan is not a rate",
+         [](Scene& s, LogCapture&) { EXPECT_EQ(s.physics->fps, 60); }},
+        fpsMember("fps member 0", 0),
+        fpsMember("fps member -1", -1),
+        fpsMember("fps member NaN", kNaN),
+        fpsMember("fps member 1e-30", 1e-30f),
         {"createBounds 0 x 0", [](Scene& s) { s.physics->createBounds(0, 0, 0, 0); },
-         kWorld + "createBounds: (0.000000, 0.000000, 0.000000, 0.000000) is not a rectangle with sides from 0.15 px "
-                  "and corners within 1.25829e+06 px, walls unchanged -",
+         kWorld +
+             "createBounds: (0.000000, 0.000000, 0.000000, 0.000000) is not a rectangle with sides from 3.57628e-05 px "
+             "and corners within 1.25829e+06 px, walls unchanged -",
          unchanged},
-        {"createBounds -100 x 50", [](Scene& s) { s.physics->createBounds(0, 0, -100, 50); },
-         kWorld + "createBounds: (0.000000, 0.000000, -100.000000, 50.000000) is not a rectangle", unchanged},
         {"createBounds out to 2e6 px", [](Scene& s) { s.physics->createBounds(0, 0, 2e6f, 720); },
          kWorld + "createBounds: (0.000000, 0.000000, 2000000.000000, 720.000000) is not a rectangle", unchanged},
     };
@@ -312,11 +418,15 @@ TEST(Misuse, OrdinaryValuesAndTheEndsOfEachRangeAreAcceptedAndStayFinite) {
         {"static circle, density 0", circle(640, 360, 10, 0)},
         {"circle outside the window", circle(1500, -200, 10, 3)},
         {"circle on a corner", circle(0, 0, 10, 3)},
-        {"smallest circle, lightest", circle(640, 360, 0.075f, 1e-9f)},
-        {"smallest circle, heaviest", circle(640, 360, 0.075f, 1e9f)},
-        {"smallest box, lightest", box(640, 360, 0.15f, 0.15f, 1e-9f)},
-        {"smallest box, heaviest", box(640, 360, 0.15f, 0.15f, 1e9f)},
-        {"sliver box, heaviest", box(640, 360, 0.15f, 1.2e6f, 1e9f)},
+        {"circle of 0.05 px", circle(640, 360, 0.05f, 3)},
+        {"box of 0.1 px", box(640, 360, 0.1f, 0.1f, 3)},
+        {"density 1e-10", circle(640, 360, 10, 1e-10f)},
+        {"lightest circle: 10 px, 3.5e-20 kg", circle(640, 360, 10, 1e-19f)},
+        {"circle of 0.05 px, density 1e-10", circle(640, 360, 0.05f, 1e-10f)},
+        {"circle of 0.05 px, heaviest", circle(640, 360, 0.05f, 1e9f)},
+        {"smallest box, lightest", box(640, 360, 0.0105f, 0.0105f, 1e-9f)},
+        {"smallest box, heaviest", box(640, 360, 0.0105f, 0.0105f, 1e9f)},
+        {"sliver box, heaviest", box(640, 360, 0.001f, 1.2e6f, 1e9f)},
         {"largest circle, heaviest", circle(640, 360, 629000, 1e9f)},
         {"largest box, lightest", box(640, 360, 1.25e6f, 1.25e6f, 1e-9f)},
         {"far circle", circle(1.25e6f, -1.25e6f, 10, 3)},
@@ -324,28 +434,31 @@ TEST(Misuse, OrdinaryValuesAndTheEndsOfEachRangeAreAcceptedAndStayFinite) {
         {"negative bounce", circle(640, 360, 10, 3, -1, 0)},
     };
     for (const Accepted& c : cases) {
-        SCOPED_TRACE(c.name);
-        LogCapture log{OF_LOG_NOTICE};
-        Scene scene;
-        log.clear();
-        const std::shared_ptr<ofxPhysicsShape> made = c.make(scene);
-        EXPECT_EQ(log.output() + log.errors(), "");
-        ASSERT_TRUE(made->isBody());
+        for (const float fps : {60.0f, ofxPhysicsChecks::minFps}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << fps << " fps");
+            LogCapture log{OF_LOG_NOTICE};
+            Scene scene;
+            scene.physics->setFPS(fps);
+            log.clear();
+            const std::shared_ptr<ofxPhysicsShape> made = c.make(scene);
+            EXPECT_EQ(log.output() + log.errors(), "");
+            ASSERT_TRUE(made->isBody());
 
-        made->setVelocity(1e9f, -1e9f);
-        made->addForce({1e9f, 1e9f}, 1);
-        made->addImpulseForce(made->getPosition() + ofVec2f(1, 1), {1e9f, 0});
-        scene.ball.setVelocity(-1e9f, 0);
-        for (int i = 0; i < 120; ++i) scene.physics->update();
-        EXPECT_EQ(log.output() + log.errors(), "");
-        EXPECT_EQ(unfinite(scene.world()), "");
+            made->setVelocity(1e9f, -1e9f);
+            made->addForce({1e9f, 1e9f}, 1);
+            made->addImpulseForce(made->getPosition() + ofVec2f(1, 1), {1e9f, 0});
+            scene.ball.setVelocity(-1e9f, 0);
+            for (int i = 0; i < 120; ++i) scene.physics->update();
+            EXPECT_EQ(log.output() + log.errors(), "");
+            EXPECT_EQ(unfinite(scene.world()), "");
+        }
     }
 }
 
-// The settings at the ends of their ranges, and the sandbox's own.
+// The settings at the ends of their ranges, and the sandbox's own; Box2D steps them all.
 TEST(Misuse, SettingsAtTheEndsOfTheirRangesAreKept) {
-    for (const float fps : {1.0f, 4.0f, 60.0f, 10000.0f}) {
-        for (const int iterations : {1, 20, 40, 1000}) {
+    for (const float fps : {0.01f, 0.5f, 0.99f, 60.0f, 20000.0f, 1e30f}) {
+        for (const int iterations : {1, 40, 2000, 10000}) {
             SCOPED_TRACE(testing::Message() << fps << " fps, " << iterations << " iterations");
             LogCapture log{OF_LOG_NOTICE};
             Scene scene;
@@ -355,7 +468,7 @@ TEST(Misuse, SettingsAtTheEndsOfTheirRangesAreKept) {
             scene.physics->positionIterations = iterations;
             scene.physics->grabShapeDown(300, 300, 0);
             for (int i = 0; i < 30; ++i) scene.physics->update();
-            scene.physics->createBounds(-100, -100, 0.15f, 1e6f);
+            scene.physics->createBounds(-100, -100, 0.01f, 1e6f);
             EXPECT_EQ(log.output() + log.errors(), "");
             EXPECT_EQ(scene.physics->fps, fps);
             EXPECT_EQ(scene.physics->velocityIterations, iterations);
@@ -363,6 +476,24 @@ TEST(Misuse, SettingsAtTheEndsOfTheirRangesAreKept) {
             EXPECT_EQ(unfinite(scene.world()), "");
         }
     }
+}
+
+// A negative width or height measures from the other side: the same walls, each pushing inwards.
+TEST(Misuse, BoundsOfANegativeWidthOrHeightAreTheSameWalls) {
+    LogCapture log{OF_LOG_NOTICE};
+    Scene scene;
+    log.clear();
+    scene.physics->createBounds(1280, 720, -1280, -720);
+    EXPECT_EQ(log.output() + log.errors(), "");
+    ofxPhysicsCircle onTheLine;
+    onTheLine.setPhysics(3, 0.53f, 0.1f);
+    onTheLine.setup(scene.world(), 640, 0, 10);
+    for (int i = 0; i < 120; ++i) scene.physics->update();
+    EXPECT_NEAR(onTheLine.getPosition().y, 10, 1); // resting against the top wall, inside
+    const b2Fixture* top = scene.physics->groundBody->GetFixtureList()->GetNext();
+    const auto* edge = static_cast<const b2EdgeShape*>(top->GetShape());
+    EXPECT_EQ(edge->m_vertex1, metres(1280, 0));
+    EXPECT_EQ(edge->m_vertex2, metres(0, 0));
 }
 
 } // namespace

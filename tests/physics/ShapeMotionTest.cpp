@@ -86,31 +86,52 @@ TEST_F(ShapeMotion, RotationIsInDegreesAndNotWrapped) {
 // Switches on a shape that decide how its body may move, set before or after its setup.
 using ShapeMotionSwitches = PhysicsTest;
 
-// Boxes make their body from a fresh definition, so only the circle keeps its rotation fixed.
-TEST_F(ShapeMotionSwitches, FixedRotationSetBeforeSetupHoldsACircleButNotABox) {
-    ofxPhysicsCircle fixedBall, freeBall;
-    ofxPhysicsRect fixedBox;
-    fixedBall.setFixedRotation(true);
-    fixedBox.setFixedRotation(true);
-    for (ofxPhysicsShape* s : {static_cast<ofxPhysicsShape*>(&fixedBall), static_cast<ofxPhysicsShape*>(&freeBall),
-                               static_cast<ofxPhysicsShape*>(&fixedBox)}) {
-        s->setPhysics(1, 0, 0);
+struct Motion {
+    float fall; // px downwards after a second
+    float turn; // degrees after a second
+    float spin; // rad/s after a second
+};
+
+// A shape set up at y 300 under gravity (0, 10) after `before`, pushed sideways on its top edge.
+template <class Shape>
+Motion motionAfter(ofxPhysicsWorld& physics, const std::function<void(ofxPhysicsShape&)>& before) {
+    Shape shape;
+    shape.setPhysics(1, 0, 0);
+    before(shape);
+    if constexpr (std::is_same_v<Shape, ofxPhysicsCircle>) {
+        shape.setup(physics.getWorld(), 400, 300, 30);
+    } else {
+        shape.setup(physics.getWorld(), 400, 300, 60, 60);
     }
-    fixedBall.setup(physics.getWorld(), 200, 200, 30);
-    freeBall.setup(physics.getWorld(), 400, 200, 30);
-    fixedBox.setup(physics.getWorld(), 600, 200, 60, 60);
+    shape.addImpulseForce({400, 270}, {1, 0});
+    for (int i = 0; i < 60; ++i) physics.update();
+    return {shape.getPosition().y - 300, shape.getRotation(), shape.body->GetAngularVelocity()};
+}
 
-    // A push on the top edge, sideways, turns whatever may turn.
-    fixedBall.addImpulseForce({200, 170}, {1, 0});
-    freeBall.addImpulseForce({400, 170}, {1, 0});
-    fixedBox.addImpulseForce({600, 170}, {1, 0});
-    step(30);
+// The body settings made before setup reach the body of a box as they reach a circle's: both are
+// made from the shape's bodyDef. Without them both fall and turn alike.
+TEST_F(ShapeMotionSwitches, BodySettingsMadeBeforeSetupReachBoxesAndCircles) {
+    physics.setGravity(0, 10);
+    for (const bool box : {false, true}) {
+        SCOPED_TRACE(box ? "box" : "circle");
+        auto motion = [&](const std::function<void(ofxPhysicsShape&)>& before) {
+            return box ? motionAfter<ofxPhysicsRect>(physics, before) : motionAfter<ofxPhysicsCircle>(physics, before);
+        };
+        const Motion free = motion([](ofxPhysicsShape&) {});
+        EXPECT_NEAR(free.fall, 150, 5); // g t² / 2: 5 m, at 30 px a metre
+        EXPECT_GT(std::abs(free.turn), 10);
 
-    EXPECT_EQ(fixedBall.body->GetAngularVelocity(), 0);
-    EXPECT_EQ(fixedBall.getRotation(), 0);
-    EXPECT_NE(freeBall.body->GetAngularVelocity(), 0);
-    EXPECT_NE(fixedBox.body->GetAngularVelocity(), 0);
-    EXPECT_NE(fixedBox.getRotation(), 0);
+        const Motion floating = motion([](ofxPhysicsShape& s) { s.enableGravity(false); });
+        EXPECT_EQ(floating.fall, 0);
+
+        const Motion fixed = motion([](ofxPhysicsShape& s) { s.setFixedRotation(true); });
+        EXPECT_EQ(fixed.turn, 0);
+        EXPECT_EQ(fixed.spin, 0);
+        EXPECT_NEAR(fixed.fall, free.fall, 1);
+
+        const Motion damped = motion([](ofxPhysicsShape& s) { s.setRotationFriction(5); });
+        EXPECT_LT(std::abs(damped.spin), std::abs(free.spin) / 10);
+    }
 }
 
 TEST_F(ShapeMotionSwitches, GravityCanBeSwitchedOffPerShape) {

@@ -1,7 +1,10 @@
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 
 #include "PhysicsTestSupport.h"
+#include "ofUtils.h"
 
 namespace {
 
@@ -200,6 +203,69 @@ TEST_F(PhysicsWorldWithBounds, ShapesMadeOnTheWallsOrJustInsideStayInside) {
             }
         }
     }
+}
+
+// How far a shape's outline reaches beyond the walls of the 1280 x 720 window, px (0 inside).
+float beyondTheWalls(const std::vector<b2Vec2>& outline) {
+    float beyond = 0;
+    for (const b2Vec2& p : outline) {
+        beyond = std::max({beyond, -p.x, p.x - 1280, -p.y, p.y - 720});
+    }
+    return beyond;
+}
+
+std::vector<b2Vec2> outlineOf(ofxPhysicsCircle& c) {
+    const ofVec2f p = c.getPosition();
+    const float r = c.radius;
+    return {{p.x - r, p.y}, {p.x + r, p.y}, {p.x, p.y - r}, {p.x, p.y + r}};
+}
+
+std::vector<b2Vec2> outlineOf(ofxPhysicsRect& b) {
+    std::vector<b2Vec2> corners;
+    const auto* box = static_cast<const b2PolygonShape*>(b.body->GetFixtureList()->GetShape());
+    for (int i = 0; i < box->m_count; ++i)
+        corners.push_back(kPixelsPerMetre * b.body->GetWorldPoint(box->m_vertices[i]));
+    return corners;
+}
+
+// The sandbox's shapes, of its random sizes, made with their centre in a corner or on a wall line
+// (as c and b do before the mouse has moved, at (0, 0)) are wholly inside the walls 3 s later.
+TEST_F(PhysicsWorldWithBounds, KeyShapesMadeInEveryCornerAndOnEveryWallLineAreInsideThreeSecondsLater) {
+    const ofVec2f points[] = {
+        {0, 0},    {1280, 0},   {0, 720}, {1280, 720}, // the corners
+        {640, 0},  {640, 720},  {0, 360}, {1280, 360}, // the wall lines
+        {1279, 0}, {0, 1},      {3, 3},   {1274, 714}, // a few pixels off a corner
+        {640, 2},  {1278, 360},                        // and off a wall line
+    };
+    int made = 0, inside = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        for (const bool box : {false, true}) {
+            for (const ofVec2f& p : points) {
+                SCOPED_TRACE(testing::Message() << "seed " << seed << (box ? " box at " : " circle at ") << p);
+                physics.init();
+                physics.setGravity(0, -20);
+                physics.createBounds(0, 0, 1280, 720);
+                physics.setFPS(60);
+                ofSeedRandom(seed);
+                ofxPhysicsCircle c;
+                ofxPhysicsRect b;
+                c.setPhysics(3, 0.53f, 0.1f);
+                b.setPhysics(3, 0.53f, 0.1f);
+                if (box) {
+                    const float w = ofRandom(4, 20), h = ofRandom(4, 20);
+                    b.setup(physics.getWorld(), p.x, p.y, w, h);
+                } else {
+                    c.setup(physics.getWorld(), p.x, p.y, ofRandom(4, 20));
+                }
+                for (int i = 0; i < 180; ++i) physics.update();
+                const float beyond = box ? beyondTheWalls(outlineOf(b)) : beyondTheWalls(outlineOf(c));
+                ++made;
+                if (beyond <= b2_linearSlop * kPixelsPerMetre) ++inside;
+                EXPECT_LE(beyond, b2_linearSlop * kPixelsPerMetre) << (box ? b.getPosition() : c.getPosition());
+            }
+        }
+    }
+    std::printf("shapes made on a corner or a wall line: %d, wholly inside 3 s later: %d\n", made, inside);
 }
 
 // Only what was inside is kept there: a shape made outside the walls, as after the window grew,

@@ -36,6 +36,25 @@ TEST(ToString, FloatsRoundToTheGivenDigits) {
     }
 }
 
+// No precision cuts the text, and none asks for more than a float's digits: INT_MAX once took
+// 56 s and 10.5 GB, and 3e38 with 30 digits was cut at 63 characters.
+TEST(ToString, FloatsKeepEveryDigitAndAPrecisionBeyondAFloatsDigitsIsBounded) {
+    const std::string largest = ofToString(3e38f, 30);
+    EXPECT_EQ(largest.size(), 39u + 1 + 30) << largest;
+    EXPECT_EQ(largest.substr(0, 6), "300000");
+    EXPECT_EQ(largest.substr(39), "." + std::string(30, '0'));
+
+    // The least denormal's exact expansion is its last digit at the 149th place.
+    const std::string least = ofToString(std::nextafter(0.0f, 1.0f), 149);
+    EXPECT_EQ(least.size(), 2u + 149);
+    EXPECT_EQ(least.back(), '5');
+    EXPECT_EQ(ofToString(std::nextafter(0.0f, 1.0f), INT_MAX), least);
+    EXPECT_EQ(ofToString(-3.4e38f, INT_MAX).size(), 1u + 39 + 1 + 149);
+    EXPECT_EQ(ofToString(1.5f, INT_MIN), "2");
+    EXPECT_EQ(ofToString(NAN, 3), "nan");
+    EXPECT_EQ(ofToString(-INFINITY, 3), "-inf");
+}
+
 TEST(Random, StaysInTheHalfOpenRangeWhicheverWayTheArgumentsCome) {
     ofSeedRandom(12345);
     for (const auto& [a, b] : std::vector<std::pair<float, float>>{{4, 20}, {20, 4}, {-1, 1}}) {

@@ -21,8 +21,8 @@ class ofAppBaseWindow {
   public:
     virtual ~ofAppBaseWindow() = default;
 
-    // False, with the reason logged, when there is no display, no suitable context, or the renderer
-    // cannot draw in it. A window larger than the context can draw is made as large as it can.
+    // Leaves its context current; false, with the reason logged, without a display or a suitable
+    // context. A window larger than the context can draw is made as large as it can.
     virtual bool setup(const ofWindowSettings& settings) = 0;
     virtual void close() = 0;
 

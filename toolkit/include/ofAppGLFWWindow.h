@@ -42,8 +42,11 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
   private:
     void readLimits();      // the largest window the context can draw, once it is current
     void readRefreshRate(); // of the monitor the window is on, or the primary one
-    // Whether width x height window pixels are more than the context draws; if so, the window is
-    // brought back within that, with a warning once for each such size.
+    // What another client may make the window: up to the screens, or to what the program itself
+    // asked for (width x height) when that is more, and never beyond what the context draws.
+    void allowUpTo(int width, int height);
+    // Whether width x height window pixels are more than allowed; if so, the window is brought
+    // back within that, with a warning once for each such size.
     bool takeBackOversize(int width, int height);
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void onChar(GLFWwindow* w, unsigned int codepoint);
@@ -56,6 +59,7 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
 
     GLFWwindow* window = nullptr;
     int maxWidth = 0, maxHeight = 0;           // window pixels whose framebuffer the context can still draw
+    int allowedWidth = 0, allowedHeight = 0;   // window pixels another client may resize it to (allowUpTo)
     int oversizeWidth = 0, oversizeHeight = 0; // the last size taken back, until one within it comes
     bool verticalSync = false;
     double refreshRate = 60; // frames per second, as getRefreshRate gives it

@@ -20,7 +20,7 @@ ofAppBaseWindow* ofGetWindow(); // the platform's window; null before ofSetupOpe
 
 // Takes ownership of the app, runs the frame loop until it ends and destroys the app. In a
 // browser it returns once the first frame is scheduled, and the loop ends later. 1, and nothing
-// run, without a window or an app.
+// run (the app destroyed), without a window or an app, or while a loop runs already.
 int ofRunApp(ofBaseApp* app);
 int ofRunApp(std::shared_ptr<ofBaseApp> app);
 

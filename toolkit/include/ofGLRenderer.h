@@ -14,37 +14,27 @@
 #include "ofRenderBackend.h"
 #include "ofStyle.h"
 
-// The renderer: style, matrix stack and the frame's batch. Every draw call is transformed on the
-// CPU and appended to one batch, which goes to the backend in a single draw when the frame ends or
-// when something forces it (a change of primitive, blending or line width, a clear, a read-back).
-// The backend is the context's (OpenGL 2.1, or WebGL 1 in a browser) while the window has one
-// attached, and a null backend that draws nowhere otherwise, so that drawing code can be tested
-// without a display. It keeps its name from the API it was first written for; the graphics calls
-// themselves live in the backends.
+// The renderer: style, matrix stack and the frame's batch. Every draw is transformed on the CPU into
+// one batch, which goes to the backend in one draw when the frame ends or something forces it (a
+// change of primitive, blending or line width, a clear, a read-back). It draws through the
+// platform's backend while a context is attached, and through a null backend otherwise.
 class ofGLRenderer {
   public:
-    ofGLRenderer();
+    explicit ofGLRenderer(std::unique_ptr<ofRenderBackend> contextBackend);
     ~ofGLRenderer();
 
-    // Called by the window once its context is current: the context backend builds its program
-    // and from then on draws. False when the program does not compile or link, after a fatal line
-    // naming the stage with the API's log; the renderer then stays without a context and the
-    // window gives up.
+    // With the context current: builds the program; false, after a fatal line, when it does not build.
     [[nodiscard]] bool attachContext();
-    // Called by the window while its context is still current, just before it goes; frees the
-    // program and every mesh buffer. Drawing goes to the null backend again.
+    // With the context still current, before it goes: frees the program and every mesh buffer.
     void detachContext();
     bool hasContext() const { return backend->hasContext(); }
-    // The sources the next attachContext builds from; the context backend's own until changed
-    // (tests hand in broken ones to see the failure).
+    // What the next attachContext builds; the backend's own until changed (tests break them).
     void setShaderSources(const ofShaderSources& sources);
     const ofShaderSources& getShaderSources() const { return shaderSources; }
-    // Draws into another backend until called with null, which goes back to the default one: the
-    // context's while attached, the null backend otherwise. For tests that read what was drawn.
+    // Draws into another backend, for tests; null goes back to the context's or the null one.
     void useBackend(ofRenderBackend* other);
 
-    // Begins a frame: sets up the screen, then clears it. The frame loop calls it every frame;
-    // tests and benchmarks that draw outside the loop call it the same way.
+    // Sets up the screen, then clears it: the frame loop, tests and benchmarks, every frame.
     void beginFrame(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight);
     // Viewport from the framebuffer, coordinates in window pixels, identity transform.
     void setupScreen(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight);
@@ -83,8 +73,7 @@ class ofGLRenderer {
     void drawLine(const ofVec3f& a, const ofVec3f& b);
     // A mesh's triangles into the batch (see ofForEachTriangle), their edges or their vertices.
     void drawMesh(const std::vector<ofVec3f>& vertices, const std::vector<ofIndexType>& indices, ofPolyRenderMode mode);
-    // A mesh with buffers of its own: batched when it is small (see ofVboMesh), else drawn by the
-    // backend from its buffers.
+    // A mesh with buffers of its own: batched when small (see ofVboMesh), else drawn from them.
     void drawMesh(const ofMeshBuffer& mesh, ofPolyRenderMode mode);
     void drawString(const std::string& text, float x, float y, float z);
 
@@ -122,4 +111,5 @@ class ofGLRenderer {
     std::optional<ofColor> waitingClear; // the background of a clear made while nextDraw waited
 };
 
+// The process's renderer, made by the runner with the platform's backend.
 const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer();

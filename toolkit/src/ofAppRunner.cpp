@@ -3,17 +3,46 @@
 #include <cstdlib>
 
 #include "ofBaseApp.h"
+#include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "platform/ofPlatform.h"
 
 namespace {
-std::unique_ptr<ofAppBaseWindow>& windowSlot() {
-    static std::unique_ptr<ofAppBaseWindow> window;
-    return window;
+// The program's window, with the renderer attached to its context while it is open.
+class WindowSlot {
+  public:
+    ~WindowSlot() { reset(); }
+    ofAppBaseWindow* get() const { return window.get(); }
+    // False, the window closed again, when the renderer cannot draw in its context (it has said why).
+    bool open(std::unique_ptr<ofAppBaseWindow> opened) {
+        if (!ofGetCurrentRenderer()->attachContext()) return false;
+        window = std::move(opened);
+        return true;
+    }
+    void reset() {
+        if (!window) return;
+        ofGetCurrentRenderer()->detachContext(); // while the context is still current
+        window.reset();
+    }
+
+  private:
+    std::unique_ptr<ofAppBaseWindow> window;
+};
+
+WindowSlot& windowSlot() {
+    static WindowSlot slot;
+    return slot;
 }
 ofMainLoop* currentLoop = nullptr;
 } // namespace
+
+const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer() {
+    // Never destroyed: windows and meshes that go during the program's exit still reach it.
+    static const auto* renderer =
+        new std::shared_ptr<ofGLRenderer>(std::make_shared<ofGLRenderer>(ofCreateContextBackend()));
+    return *renderer;
+}
 
 bool ofCreateWindow(const ofWindowSettings& settings) {
     if (ofGetWindow()) {
@@ -27,9 +56,7 @@ bool ofCreateWindow(const ofWindowSettings& settings) {
         return false;
     }
     std::unique_ptr<ofAppBaseWindow> window = ofCreatePlatformWindow();
-    if (!window->setup(settings)) return false;
-    windowSlot() = std::move(window);
-    return true;
+    return window->setup(settings) && windowSlot().open(std::move(window));
 }
 
 void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
@@ -52,13 +79,17 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
         ofLog(OF_LOG_FATAL_ERROR, "ofRunApp: no app to run");
         return 1;
     }
+    // One loop a window: a second inside the first would end the window under the first.
+    if (currentLoop) {
+        ofLog(OF_LOG_ERROR, "ofRunApp: an app is running already; this one is not run and goes now");
+        return 1;
+    }
     ofAppBaseWindow* window = ofGetWindow();
     if (!window) {
         ofLog(OF_LOG_FATAL_ERROR, "ofRunApp: no window, call ofSetupOpenGL first");
         return 1;
     }
-    // Kept by the frame callback, which on the web outlives this call: the loop ends, and the app
-    // and then the window go, when the last frame has been drawn.
+    // Kept by the frame callback, which on the web outlives this call, until the last frame.
     auto loop = std::make_shared<ofMainLoop>(*window, std::move(app));
     ofSetMainLoop(loop.get());
     loop->setup();

@@ -3,13 +3,10 @@
 #include <cmath>
 
 #include "ofLog.h"
-#include "platform/ofPlatform.h"
 
 namespace {
-// The widest line and the roundest circle worth drawing: a line as wide as the largest framebuffer
-// a context offers (16384 pixels, llvmpipe's and most cards') covers it whole, and 1024 sides keep
-// a circle as wide within ofDrawList::kRoundEnough of round. Beyond them lie only allocations that
-// fail and outlines that take seconds to build.
+// The widest line and roundest circle worth drawing: 16384 pixels cover the largest framebuffer,
+// 1024 sides keep any circle round (ofDrawList::kRoundEnough); beyond lie only failing allocations.
 constexpr float kMaxLineWidth = 16384;
 constexpr int kMaxCircleResolution = 1024;
 
@@ -29,7 +26,7 @@ ofColor ofFramePixels::at(int x, int y) const {
     return {p[0], p[1], p[2], 255};
 }
 
-ofGLRenderer::ofGLRenderer() : contextBackend(ofCreateContextBackend()) {
+ofGLRenderer::ofGLRenderer(std::unique_ptr<ofRenderBackend> context) : contextBackend(std::move(context)) {
     shaderSources = contextBackend->getToolkitSources();
     setCircleResolution(style.circleResolution);
 }
@@ -129,8 +126,7 @@ void ofGLRenderer::setCircleResolution(int segments) {
     }
     style.circleResolution = segments;
     if (unitCircle.size() == size_t(segments)) return;
-    // Outlines walk this rim; filled circles leave the polygon to the fragment stage. Either way the
-    // trigonometry is paid once per change of resolution, not per circle.
+    // Outlines walk this rim, so the trigonometry is paid once per resolution, not per circle.
     unitCircle.resize(size_t(segments));
     for (int i = 0; i < segments; ++i) {
         const double a = 2.0 * M_PI * i / segments;
@@ -243,10 +239,4 @@ void ofGLRenderer::reachFramebuffer() {
         backend->clear(*waitingClear);
         waitingClear.reset();
     }
-}
-
-const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer() {
-    // Never destroyed: windows and meshes that go during the program's exit still reach it.
-    static const auto* renderer = new std::shared_ptr<ofGLRenderer>(std::make_shared<ofGLRenderer>());
-    return *renderer;
 }

@@ -1,5 +1,6 @@
 #include "ofUtils.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,8 +31,8 @@ void ofSeedRandom(unsigned int seed) { generator().seed(seed); }
 std::string ofToString(int value) { return std::to_string(value); }
 
 std::string ofToString(float value, int precision) {
-    if (precision < 0) precision = 0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", precision, double(value));
-    return buffer;
+    precision = std::clamp(precision, 0, ofToStringMaxPrecision);
+    std::string text(std::snprintf(nullptr, 0, "%.*f", precision, double(value)), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%.*f", precision, double(value));
+    return text;
 }

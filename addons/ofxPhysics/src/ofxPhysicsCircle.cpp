@@ -14,17 +14,16 @@ void ofxPhysicsCircle::setup(b2World* world, float x, float y, float r) {
         ofLog(OF_LOG_NOTICE, "%s - must have a valid world -", kWho);
         return;
     }
-    if (!ofxPhysicsChecks::extent(2 * r / kPixelsPerMetre)) {
-        ofLog(OF_LOG_NOTICE, "%s - radius must be from %g to %g px, got %f -", kWho,
-              double(ofxPhysicsChecks::minLength / 2 * kPixelsPerMetre),
+    if (!ofxPhysicsChecks::radius(r / kPixelsPerMetre)) {
+        ofLog(OF_LOG_NOTICE, "%s - radius must be above 0 up to %g px, got %f -", kWho,
               double(ofxPhysicsChecks::maxLength / 2 * kPixelsPerMetre), double(r));
         return;
     }
-    if (!mayMakeBody(*world, x, y, kWho)) return;
-
     b2CircleShape shape;
     shape.m_p.SetZero();
     shape.m_radius = r / kPixelsPerMetre;
+    if (!mayMakeBody(*world, shape, x, y, kWho)) return;
+
     radius = r;
     makeBody(*world, bodyDef, shape, x, y);
 }

@@ -11,7 +11,7 @@ class ofxPhysicsCircle final : public ofxPhysicsShape {
     // Creates the body centred on (x, y) pixels with a radius in pixels, from the material set
     // before, in place of any body the circle had. Refused, with a notice and nothing changed,
     // without a world, inside a step of it, or for a radius, position or material that Box2D cannot
-    // hold (ofxPhysicsChecks.h: a radius from 0.075 px, a negative density, ...).
+    // hold (ofxPhysicsChecks.h: a radius of 0, a negative density, a mass under 1e-20 kg, ...).
     void setup(b2World* world, float x, float y, float radius);
 
     // A circle in the current colour and fill, turned with the body.

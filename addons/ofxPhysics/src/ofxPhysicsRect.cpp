@@ -26,20 +26,20 @@ void ofxPhysicsRect::setup(b2World* world, float x, float y, float w, float h) {
         ofLog(OF_LOG_NOTICE, "- must have a valid world -");
         return;
     }
-    if (!ofxPhysicsChecks::extent(w / kPixelsPerMetre) || !ofxPhysicsChecks::extent(h / kPixelsPerMetre)) {
-        ofLog(OF_LOG_NOTICE, "%s - width and height must be from %g to %g px, got %f x %f -", kWho,
-              double(ofxPhysicsChecks::minLength * kPixelsPerMetre),
-              double(ofxPhysicsChecks::maxLength * kPixelsPerMetre), double(w), double(h));
+    if (!ofxPhysicsChecks::boxSides(w / kPixelsPerMetre, h / kPixelsPerMetre)) {
+        ofLog(OF_LOG_NOTICE,
+              "%s - width and height must be above 0 up to %g px, with an area from %g px^2, got %f x %f -", kWho,
+              double(ofxPhysicsChecks::maxLength * kPixelsPerMetre),
+              double(ofxPhysicsChecks::minBoxArea * kPixelsPerMetre * kPixelsPerMetre), double(w), double(h));
         return;
     }
-    if (!mayMakeBody(*world, x, y, kWho)) return;
+    b2PolygonShape shape;
+    shape.SetAsBox(w / 2 / kPixelsPerMetre, h / 2 / kPixelsPerMetre);
+    if (!mayMakeBody(*world, shape, x, y, kWho)) return;
 
     halfWidth = w / 2;
     halfHeight = h / 2;
-    b2PolygonShape shape;
-    shape.SetAsBox(halfWidth / kPixelsPerMetre, halfHeight / kPixelsPerMetre);
-    b2BodyDef boxDef; // boxes ignore the shape's bodyDef
-    makeBody(*world, boxDef, shape, x, y);
+    makeBody(*world, bodyDef, shape, x, y);
     updateMesh();
 }
 

@@ -13,7 +13,7 @@ class ofxPhysicsRect final : public ofxPhysicsShape {
     // Creates the body centred on (x, y) pixels, w by h pixels, from the material set before, in
     // place of any body the box had. Refused, with a notice and nothing changed, without a world,
     // inside a step of it, or for a size, position or material that Box2D cannot hold
-    // (ofxPhysicsChecks.h: sides from 0.15 px, a negative density, ...).
+    // (ofxPhysicsChecks.h: an area under Box2D's 1.2e-7 m², a negative density, ...).
     void setup(b2World* world, float x, float y, float w, float h);
     void updateMesh(); // rebuilds the outline mesh from the size; setup calls it
 

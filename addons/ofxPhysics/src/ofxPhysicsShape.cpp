@@ -54,7 +54,7 @@ ofxPhysicsShape::~ofxPhysicsShape() {
     destroy();
 }
 
-bool ofxPhysicsShape::mayMakeBody(b2World& world, float x, float y, const char* who) {
+bool ofxPhysicsShape::mayMakeBody(b2World& world, const b2Shape& shape, float x, float y, const char* who) {
     // Box2D makes no body while the world steps (CreateBody would hand back null), nor removes the
     // one the new body replaces.
     if (world.IsLocked() || (body && body->GetWorld()->IsLocked())) {
@@ -66,10 +66,28 @@ bool ofxPhysicsShape::mayMakeBody(b2World& world, float x, float y, const char* 
               double(checks::maxLength * kPixelsPerMetre), double(x), double(y));
         return false;
     }
-    if (!checks::density(density)) {
-        ofLog(OF_LOG_NOTICE, "%s - density must be 0 or from %g to %g kg/m^2, got %g -", who,
-              double(1 / checks::maxMagnitude), double(checks::maxMagnitude), double(density));
+    // bodyDef is public: what was written into it straight must pass what its setters check.
+    if (!checks::damping(bodyDef.angularDamping) || !checks::damping(bodyDef.linearDamping) ||
+        !checks::within(bodyDef.gravityScale, checks::maxMagnitude)) {
+        ofLog(OF_LOG_NOTICE, "%s - bodyDef's damping must be finite and from 0, its gravity scale within %g -", who,
+              double(checks::maxMagnitude));
         return false;
+    }
+    if (!checks::density(density)) {
+        ofLog(OF_LOG_NOTICE, "%s - density must be 0 or above 0 up to %g kg/m^2, got %g -", who,
+              double(checks::maxMagnitude), double(density));
+        return false;
+    }
+    if (density != 0) {
+        b2MassData mass;
+        shape.ComputeMass(&mass, density);
+        if (!checks::dynamicMass(mass, bodyDef.fixedRotation)) {
+            ofLog(OF_LOG_NOTICE,
+                  "%s - a body of density %g this size weighs %g kg with inertia %g kg m^2, under %g kg or %g kg m^2 -",
+                  who, double(density), double(mass.mass), double(mass.I), double(checks::minMass),
+                  double(checks::minInertia));
+            return false;
+        }
     }
     if (!checks::friction(friction)) {
         ofLog(OF_LOG_NOTICE, "%s - friction must be from 0 to %g, got %g -", who, double(checks::maxMagnitude),
@@ -123,7 +141,14 @@ void ofxPhysicsShape::enableGravity(bool enabled) {
 }
 
 void ofxPhysicsShape::setFixedRotation(bool fixed) { bodyDef.fixedRotation = fixed; }
-void ofxPhysicsShape::setRotationFriction(float f) { bodyDef.angularDamping = f; }
+void ofxPhysicsShape::setRotationFriction(float f) {
+    if (!checks::damping(f)) {
+        ofLog(OF_LOG_NOTICE, "ofxPhysicsShape:: - setRotationFriction: refused %g, which is negative or not finite -",
+              double(f));
+        return;
+    }
+    bodyDef.angularDamping = f;
+}
 
 void ofxPhysicsShape::setPosition(float x, float y) {
     if (!body) {

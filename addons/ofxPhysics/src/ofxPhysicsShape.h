@@ -28,9 +28,10 @@ class ofxPhysicsShape {
     ~ofxPhysicsShape();
 
     // For the concrete setups, after their own checks of the world and the size; `who` opens
-    // their notices. Whether a body may be made at (x, y) pixels now from the material set: not
-    // inside a step, at a position and with a material Box2D can hold.
-    bool mayMakeBody(b2World& world, float x, float y, const char* who);
+    // their notices. Whether a body of shape (metres) may be made at (x, y) pixels now from the
+    // material and bodyDef set: not inside a step, at a position, with a material and of a mass
+    // Box2D can hold.
+    bool mayMakeBody(b2World& world, const b2Shape& shape, float x, float y, const char* who);
     // Makes the body from def and shape (metres) at (x, y) pixels with the material, in place
     // of the one the shape had; def gets the type and position.
     void makeBody(b2World& world, b2BodyDef& def, const b2Shape& shape, float x, float y);
@@ -47,8 +48,9 @@ class ofxPhysicsShape {
     virtual void setFilterData(b2Filter filter); // on every fixture of the body
     // Gravity scale 0 (false) or 1 (true), on the body and on bodyDef for bodies made from it later.
     virtual void enableGravity(bool enabled);
-    virtual void setFixedRotation(bool fixed);        // bodyDef only: bodies made from it later
-    virtual void setRotationFriction(float friction); // bodyDef's angular damping, likewise
+    virtual void setFixedRotation(bool fixed); // bodyDef only: bodies made from it later
+    // bodyDef's angular damping, likewise: from 0, finite (Box2D aborts on a body made with less).
+    virtual void setRotationFriction(float friction);
 
     // Moves the body to a point in pixels, with angle 0 and at rest; spin is kept. Refused inside a step.
     virtual void setPosition(float x, float y);
@@ -79,7 +81,7 @@ class ofxPhysicsShape {
     static void forgetBodiesIn(b2World& world);
 
     b2FixtureDef fixtureDef; // filled by the concrete setup for its one fixture
-    b2BodyDef bodyDef;       // the circle's body definition; boxes use a fresh one
+    b2BodyDef bodyDef;       // what setup makes the body from, for circles and boxes alike
     b2Body* body;            // owned by this shape, lives in its world; null until setup and once it has gone
     float density;           // for the next setup, kg/m²; exactly 0 makes it static
     float bounce;            // for the next setup: restitution

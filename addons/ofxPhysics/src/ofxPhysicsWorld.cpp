@@ -3,29 +3,41 @@
 #include <algorithm>
 #include <cmath>
 
-#include "QueryCallback.h"
 #include "ofConstants.h"
-#include "ofGraphics.h"
+#include "ofEvents.h"
 #include "ofLog.h"
 #include "ofxPhysicsChecks.h"
+#include "ofxPhysicsGrab.h"
 #include "ofxPhysicsScale.h"
 #include "ofxPhysicsShape.h"
+#include "ofxPhysicsWalls.h"
 
 namespace checks = ofxPhysicsChecks;
-using ofxPhysicsChecks::finite;
-using ofxPhysicsChecks::positiveFinite;
 
 namespace {
-// Half the side of the square the grab looks for a body in around the mouse, metres.
-constexpr float kGrabQueryHalfSide = 0.001f;
-// The grab pulls with at most this many newtons per kilogram held: it can move anything, heavy
-// or light, at up to 1000 m/s².
-constexpr float kGrabForcePerKilogram = 1000;
-// The grab's spring, Box2D 2.3's mouse-joint defaults.
-constexpr float kGrabFrequencyHz = 5;
-constexpr float kGrabDampingRatio = 0.7f;
+// A grab point as far as a body may be: a joint pulling towards one farther turns the body NaN.
+void refuseGrabPoint(const char* operation, float x, float y) {
+    ofLog(OF_LOG_NOTICE, "ofxPhysicsWorld:: - %s: (%g, %g) is not finite or is beyond %g px, nothing changed -",
+          operation, double(x), double(y), double(checks::maxLength * kPixelsPerMetre));
+}
 
-ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
+// A circle or polygon of a size setup takes.
+bool isOutline(const b2Shape& shape) {
+    if (shape.GetType() == b2Shape::e_circle) {
+        const b2Vec2 p = static_cast<const b2CircleShape&>(shape).m_p;
+        return checks::radius(shape.m_radius) && checks::position(p.x, p.y);
+    }
+    if (shape.GetType() != b2Shape::e_polygon) return false;
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    if (polygon.m_count < 3) return false;
+    b2Vec2 low = polygon.m_vertices[0], high = low;
+    for (int i = 1; i < polygon.m_count; ++i) {
+        low = b2Min(low, polygon.m_vertices[i]);
+        high = b2Max(high, polygon.m_vertices[i]);
+    }
+    return checks::position(low.x, low.y) && checks::position(high.x, high.y) &&
+           checks::boxSides(high.x - low.x, high.y - low.y);
+}
 
 // The members are public, so a count set out of range is only seen when a step needs it.
 void bringIntoRange(int& count, const char* name) {
@@ -69,6 +81,7 @@ void ofxPhysicsWorld::init() {
     grabbingEnabled = Defaults::grabbingEnabled;
     gravity = {Defaults::gravityX, Defaults::gravityY};
     fps = Defaults::fps;
+    steppedFps = Defaults::fps;
     velocityIterations = Defaults::velocityIterations;
     positionIterations = Defaults::positionIterations;
     grabJoint = nullptr;
@@ -95,110 +108,65 @@ void ofxPhysicsWorld::setGravity(float x, float y) {
 }
 
 void ofxPhysicsWorld::setFPS(float newFps) {
-    // A step of 1 / fps must be a time Box2D can step by (ofxPhysicsChecks.h), or later steps
-    // poison the world.
-    if (!(newFps >= checks::minFps && newFps <= checks::maxFps)) {
-        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setFPS: %f is not a rate from %g to %g, keeping %f -",
+    // A step Box2D cannot take poisons the world (ofxPhysicsChecks.h).
+    if (!checks::rate(newFps)) {
+        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - setFPS: %g is not a rate from %g to %g, keeping %g -",
               double(newFps), double(checks::minFps), double(checks::maxFps), double(fps));
         return;
     }
     fps = newFps;
+    steppedFps = newFps;
 }
 
 void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
     if (!hasWorld() || !isUnlocked("createBounds")) return;
+    // A negative width or height measures from the other side.
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
     const float left = x / kPixelsPerMetre;
     const float top = y / kPixelsPerMetre;
     const float right = left + w / kPixelsPerMetre;
     const float bottom = top + h / kPixelsPerMetre;
-    if (!checks::position(left, top) || !checks::position(right, bottom) || !checks::extent(w / kPixelsPerMetre) ||
-        !checks::extent(h / kPixelsPerMetre)) {
+    if (!checks::position(left, top) || !checks::position(right, bottom) ||
+        !checks::wallSides(right - left, bottom - top)) {
         ofLog(OF_LOG_WARNING,
               "ofxPhysicsWorld:: - createBounds: (%f, %f, %f, %f) is not a rectangle with sides from %g px and corners "
               "within %g px, walls unchanged -",
-              double(x), double(y), double(w), double(h), double(checks::minLength * kPixelsPerMetre),
+              double(x), double(y), double(w), double(h), double(checks::minWallLength * kPixelsPerMetre),
               double(checks::maxLength * kPixelsPerMetre));
         return;
     }
     if (groundBody) world->DestroyBody(groundBody);
-    b2BodyDef bodyDef;
-    bodyDef.position.Set(0, 0);
-    groundBody = world->CreateBody(&bodyDef);
-
-    // A two-sided edge pushes a shape whose centre lies exactly on it to its normal side: on
-    // screen (y down), the left of the way from its first end point to its second. Each wall
-    // runs so that this side is the inside, so a shape made on a wall line is pushed in, not out.
-    const b2Vec2 edges[4][2] = {
-        {{right, bottom}, {right, top}},   // right
-        {{left, top}, {left, bottom}},     // left
-        {{right, top}, {left, top}},       // top
-        {{left, bottom}, {right, bottom}}, // bottom
-    };
-    for (const auto& edge : edges) {
-        b2EdgeShape shape;
-        shape.SetTwoSided(edge[0], edge[1]);
-        groundBody->CreateFixture(&shape, 0.0f);
-    }
-    wallBox.lowerBound.Set(std::min(left, right), std::min(top, bottom));
-    wallBox.upperBound.Set(std::max(left, right), std::max(top, bottom));
+    wallBox.lowerBound.Set(left, top);
+    wallBox.upperBound.Set(right, bottom);
+    groundBody = ofxPhysicsWalls::create(*world, wallBox);
 }
 
-static_assert(ofxPhysicsWorld::grabListenerOrder > OF_EVENT_ORDER_APP, "the grab must follow the app's handlers");
-
-void ofxPhysicsWorld::registerGrabbing() {
-    ofAddListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed, grabListenerOrder);
-    ofAddListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged, grabListenerOrder);
-    ofAddListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased, grabListenerOrder);
+void ofxPhysicsWorld::drawGround() {
+    if (groundBody) ofxPhysicsWalls::draw(*groundBody);
 }
 
 void ofxPhysicsWorld::update() {
     if (!hasWorld() || !isUnlocked("update")) return;
     bringIntoRange(velocityIterations, "velocityIterations");
     bringIntoRange(positionIterations, "positionIterations");
-    rememberBodiesInside();
+    // fps is public too: a rate set there that setFPS would refuse is not stepped by.
+    if (checks::rate(fps)) {
+        steppedFps = fps;
+    } else {
+        ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - update: fps %g is not a rate from %g to %g, stepping at %g -",
+              double(fps), double(checks::minFps), double(checks::maxFps), double(steppedFps));
+        fps = steppedFps;
+    }
+    if (groundBody) keepInside.remember(*world, wallBox);
     world->Step(1.0f / fps, velocityIterations, positionIterations);
-    keepBodiesInside();
-}
-
-namespace {
-bool contains(const b2AABB& box, const b2Vec2& p) {
-    return p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y && p.y <= box.upperBound.y;
-}
-} // namespace
-
-void ofxPhysicsWorld::rememberBodiesInside() {
-    bodiesInside.clear();
-    if (!groundBody) return;
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        if (body->GetType() == b2_dynamicBody && contains(wallBox, body->GetPosition())) bodiesInside.push_back(body);
-    }
-}
-
-void ofxPhysicsWorld::keepBodiesInside() {
-    for (b2Body* body : bodiesInside) {
-        const b2Vec2 p = body->GetPosition();
-        if (contains(wallBox, p)) continue;
-        // On the wall line the wall's normal points in, so the next step pushes it back inside.
-        const b2Vec2 back(b2Clamp(p.x, wallBox.lowerBound.x, wallBox.upperBound.x),
-                          b2Clamp(p.y, wallBox.lowerBound.y, wallBox.upperBound.y));
-        b2Vec2 v = body->GetLinearVelocity();
-        if (p.x != back.x) v.x = 0;
-        if (p.y != back.y) v.y = 0;
-        body->SetTransform(back, body->GetAngle());
-        body->SetLinearVelocity(v);
-    }
-    bodiesInside.clear();
-}
-
-void ofxPhysicsWorld::drawGround() {
-    if (!groundBody) return;
-    for (b2Fixture* fixture = groundBody->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-        if (fixture->GetType() != b2Shape::e_edge) continue;
-        const auto* edge = static_cast<const b2EdgeShape*>(fixture->GetShape());
-        ofNoFill();
-        ofSetColor(120, 0, 120);
-        ofLine(worldPtToscreenPt(edge->m_vertex1), worldPtToscreenPt(edge->m_vertex2));
-    }
+    keepInside.putBack();
 }
 
 bool ofxPhysicsWorld::hasWorld() {
@@ -226,20 +194,33 @@ void ofxPhysicsWorld::wakeupShapes() {
     }
 }
 
+// The landing queries take what setup takes, and answer nothing for the rest.
+ofxPhysicsLanding ofxPhysicsWorld::landingFor(const b2Shape& shape, float x, float y) {
+    const b2Vec2 centre(x / kPixelsPerMetre, y / kPixelsPerMetre);
+    if (!world || !checks::position(centre.x, centre.y) || !isOutline(shape)) return {};
+    return ofxPhysicsLanding::find(*world, shape, centre, groundBody ? &wallBox : nullptr);
+}
+
 ofxPhysicsLanding ofxPhysicsWorld::landingForCircle(float x, float y, float radius) {
-    if (!world || !finite(x, y) || !positiveFinite(radius)) return {};
+    if (!checks::radius(radius / kPixelsPerMetre)) return {};
     b2CircleShape shape;
     shape.m_radius = radius / kPixelsPerMetre;
-    return ofxPhysicsLanding::find(*world, shape, b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre),
-                                   groundBody ? &wallBox : nullptr);
+    return landingFor(shape, x, y);
 }
 
 ofxPhysicsLanding ofxPhysicsWorld::landingForBox(float x, float y, float w, float h) {
-    if (!world || !finite(x, y) || !positiveFinite(w) || !positiveFinite(h)) return {};
+    if (!checks::boxSides(w / kPixelsPerMetre, h / kPixelsPerMetre)) return {};
     b2PolygonShape shape;
     shape.SetAsBox(w / 2 / kPixelsPerMetre, h / 2 / kPixelsPerMetre);
-    return ofxPhysicsLanding::find(*world, shape, b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre),
-                                   groundBody ? &wallBox : nullptr);
+    return landingFor(shape, x, y);
+}
+
+static_assert(ofxPhysicsWorld::grabListenerOrder > OF_EVENT_ORDER_APP, "the grab must follow the app's handlers");
+
+void ofxPhysicsWorld::registerGrabbing() {
+    ofAddListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed, grabListenerOrder);
+    ofAddListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged, grabListenerOrder);
+    ofAddListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased, grabListenerOrder);
 }
 
 void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
@@ -247,36 +228,20 @@ void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
     if (!grabbingEnabled) return;
     const b2Vec2 p(x / kPixelsPerMetre, y / kPixelsPerMetre);
     if (grabJoint) return; // one body at a time
-    if (!finite(p.x, p.y)) return;
+    if (!checks::position(p.x, p.y)) return refuseGrabPoint("grabShapeDown", x, y);
     if (!isUnlocked("grabShapeDown")) return;
     if (!grabAnchor) {
         b2BodyDef anchorDef;
         grabAnchor = world->CreateBody(&anchorDef);
     }
-
-    b2AABB box;
-    const b2Vec2 d(kGrabQueryHalfSide, kGrabQueryHalfSide);
-    box.lowerBound = p - d;
-    box.upperBound = p + d;
-    QueryCallback callback(p);
-    world->QueryAABB(&callback, box);
-    if (!callback.fixture) return;
-
-    b2Body* body = callback.fixture->GetBody();
-    b2MouseJointDef jointDef;
-    jointDef.bodyA = grabAnchor;
-    jointDef.bodyB = body;
-    jointDef.target = p;
-    jointDef.maxForce = kGrabForcePerKilogram * body->GetMass();
-    b2LinearStiffness(jointDef.stiffness, jointDef.damping, kGrabFrequencyHz, kGrabDampingRatio, jointDef.bodyA,
-                      jointDef.bodyB);
-    grabJoint = static_cast<b2MouseJoint*>(world->CreateJoint(&jointDef));
-    body->SetAwake(true);
+    grabJoint = ofxPhysicsGrab::hold(*world, *grabAnchor, p);
 }
 
 void ofxPhysicsWorld::grabShapeDragged(float x, float y, int) {
     const b2Vec2 p(x / kPixelsPerMetre, y / kPixelsPerMetre);
-    if (grabJoint && grabbingEnabled && finite(p.x, p.y)) grabJoint->SetTarget(p);
+    if (!grabJoint || !grabbingEnabled) return;
+    if (!checks::position(p.x, p.y)) return refuseGrabPoint("grabShapeDragged", x, y);
+    grabJoint->SetTarget(p);
 }
 
 void ofxPhysicsWorld::grabShapeUp(float, float, int) {

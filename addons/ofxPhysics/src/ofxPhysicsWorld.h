@@ -1,28 +1,24 @@
 #pragma once
 
 #include <box2d/box2d.h>
-#include <vector>
 
-#include "ofEvents.h"
 #include "ofVec3f.h"
+#include "ofxPhysicsKeepInside.h"
 #include "ofxPhysicsLanding.h"
 
-// The physics world: owns one Box2D world, steps it a fixed time per frame, builds and draws the
-// walls, counts bodies and joints, and lets the mouse grab dynamic bodies. Positions given to it
-// are in screen pixels; the world itself is in metres (see ofxPhysicsScale.h).
-// Call between world steps, on the frame-loop thread: never from a contact listener or query
-// callback; inside a step the calls that make or remove bodies and joints are refused.
+struct ofMouseEventArgs;
+
+// The physics world: one Box2D world stepped a fixed time per frame, its walls, its counts and
+// grabbing with the mouse. Pixels in, metres inside (ofxPhysicsScale.h). Call between steps, on
+// the frame-loop thread; inside a step, calls that make or remove bodies and joints are refused.
 class ofxPhysicsWorld {
   public:
-    ofxPhysicsWorld(); // no world until init
-    // Removes the mouse listeners, tells the shapes whose bodies are still in the world that they
-    // are gone, and destroys the grab anchor, every body and joint left, and the world.
-    ~ofxPhysicsWorld();
+    ofxPhysicsWorld();  // no world until init
+    ~ofxPhysicsWorld(); // tells the shapes still in the world that their bodies go, then destroys it
     ofxPhysicsWorld(const ofxPhysicsWorld&) = delete;
     ofxPhysicsWorld& operator=(const ofxPhysicsWorld&) = delete;
 
-    // The settings init gives, kept in one place as Box2D keeps its own in its Def structs; the
-    // members hold the same until init.
+    // The settings init gives, as Box2D keeps its own in its Def structs.
     struct Defaults {
         static constexpr float fps = 30;
         static constexpr int velocityIterations = 40;
@@ -33,23 +29,20 @@ class ofxPhysicsWorld {
         static constexpr bool grabbingEnabled = true;
     };
 
-    // Creates the world with the Defaults, replacing any earlier one: the shapes whose bodies
-    // were in that one are told first, and the grab joint and anchor are forgotten with it.
+    // A world with the Defaults in place of any earlier one, whose shapes are told first.
     void init();
     // Values Box2D cannot hold (ofxPhysicsChecks.h) are refused with a warning and change nothing.
     void setGravity(float x, float y); // m/s², unscaled; wakes every sleeping body
-    void setFPS(float fps);            // steps per second, 1 to 10000; reset by init
-    // Pixels; replaces the walls. Sides from 0.15 px, corners within 1.26 million px of the origin.
+    void setFPS(float fps);            // steps per second, 0.01 to 1e30; reset by init
+    // Pixels; replaces the walls. A negative width or height measures leftwards or upwards; sides
+    // from 3.6e-5 px, corners within 1.26 million px of the origin.
     void createBounds(float x, float y, float w, float h);
-    // The grab listeners' order: after the app's handlers (OF_EVENT_ORDER_APP), so a press that
-    // makes a body under the cursor grabs that body.
+    // After the app's handlers, so a press that makes a body under the cursor grabs it.
     static constexpr int grabListenerOrder = 200;
     void registerGrabbing(); // the three mouse listeners at grabListenerOrder
 
-    // One step of 1 / fps seconds, with iteration counts set outside 1 to 1000 brought into it
-    // first, with a warning. A body whose centre was inside the walls or on them before the step
-    // is inside after it: a two-sided edge pushes a body whose centre has crossed it out of the
-    // world, so one that a pile squeezed that far is put back on the wall line.
+    // One step of 1 / fps seconds; iterations outside 1 to 10000 and an fps setFPS would refuse
+    // are brought back first, with a warning. Bodies inside the walls stay inside (ofxPhysicsKeepInside.h).
     void update();
     void drawGround(); // the walls as purple lines; leaves fill off and that colour set
 
@@ -58,12 +51,14 @@ class ofxPhysicsWorld {
     b2World* getWorld(); // null before init
     void wakeupShapes();
 
-    // What a circle or box made now, centred on (x, y) pixels and sized in pixels, would land in
-    // (see ofxPhysicsLanding.h). Nothing without a world.
+    // What a circle or polygon (metres, in its own frame) made now at (x, y) pixels would land in
+    // (ofxPhysicsLanding.h); the circle and box forms sized in pixels. Nothing for what setup refuses.
+    ofxPhysicsLanding landingFor(const b2Shape& shape, float x, float y);
     ofxPhysicsLanding landingForCircle(float x, float y, float radius);
     ofxPhysicsLanding landingForBox(float x, float y, float w, float h);
 
-    // Grabbing, in pixels; the button is not read, so any button grabs.
+    // Grabbing, in pixels; the button is not read, so any button grabs. A point farther than a
+    // body may be put (1.26 million px) is refused with a notice.
     void grabShapeDown(float x, float y, int button);
     void grabShapeDragged(float x, float y, int button);
     void grabShapeUp(float x, float y, int button);
@@ -87,8 +82,6 @@ class ofxPhysicsWorld {
   private:
     bool hasWorld();                     // logs the warning when there is none
     bool isUnlocked(const char* caller); // logs a notice naming the caller when inside a step
-    void rememberBodiesInside();         // fills bodiesInside before a step
-    void keepBodiesInside();             // puts those that crossed a wall back on it after the step
 
     // Box2D destroys a body's joints with the body; this forgets grabJoint when that happens.
     class JointWatcher : public b2DestructionListener {
@@ -102,6 +95,7 @@ class ofxPhysicsWorld {
     };
 
     JointWatcher jointWatcher{*this};
-    b2AABB wallBox{};                  // metres; the rectangle of groundBody's walls, while there is one
-    std::vector<b2Body*> bodiesInside; // dynamic bodies inside the walls at the start of a step
+    float steppedFps = Defaults::fps; // the last rate update stepped by, or setFPS took
+    b2AABB wallBox{};                 // metres; the rectangle of groundBody's walls, while there is one
+    ofxPhysicsKeepInside keepInside;  // the bodies inside the walls, across a step
 };

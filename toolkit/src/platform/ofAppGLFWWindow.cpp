@@ -10,9 +10,10 @@
 #include <utility>
 
 #include "ofEvents.h"
-#include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "platform/ofPlatform.h"
+// Last: Xlib's macros (None, Status, ...) would meet the names above.
+#include <X11/Xlib.h>
 
 namespace {
 // Long enough for a window manager to have applied a switch to or from full screen.
@@ -23,6 +24,25 @@ constexpr double kSwitchSettleSeconds = 0.5;
 constexpr int kSafeWindowSide = 8192;
 
 void onGlfwError(int code, const char* description) { ofLog(OF_LOG_ERROR, "GLFW error %d: %s", code, description); }
+
+// Another client may destroy the window (xdotool windowclose): X then answers every request on it
+// with BadWindow or BadDrawable, and Xlib's own handler ends the process with status 1. Here that
+// ends the loop as a close does. GLFW sets Xlib's handler back after each of its own sections, so
+// this one is put back before each call that reaches the window.
+bool windowDestroyedByAnother = false;
+int onXError(Display* display, XErrorEvent* error) {
+    if (windowDestroyedByAnother) return 0; // what the gone window's last requests answer (GLX's too)
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        ofLog(OF_LOG_NOTICE, "ofAppGLFWWindow: the window was destroyed by another client; closing");
+        windowDestroyedByAnother = true;
+        return 0;
+    }
+    char text[256] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    ofLog(OF_LOG_ERROR, "ofAppGLFWWindow: X error %s (request %d)", text, int(error->request_code));
+    return 0;
+}
+void keepXErrorHandler() { XSetErrorHandler(onXError); }
 
 ofAppGLFWWindow* owner(GLFWwindow* w) { return static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(w)); }
 
@@ -60,6 +80,19 @@ void openClosedStandardStreams() {
         if (opened >= 0 && opened != fd) close(opened);
     }
 }
+struct Size {
+    int width = 0, height = 0;
+};
+Size windowSize(GLFWwindow* w) {
+    Size s;
+    glfwGetWindowSize(w, &s.width, &s.height);
+    return s;
+}
+Size framebufferSize(GLFWwindow* w) {
+    Size s;
+    glfwGetFramebufferSize(w, &s.width, &s.height);
+    return s;
+}
 } // namespace
 
 std::unique_ptr<ofAppBaseWindow> ofCreatePlatformWindow() { return std::make_unique<ofAppGLFWWindow>(); }
@@ -73,10 +106,13 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
         ofLog(OF_LOG_ERROR, "ofAppGLFWWindow: GLFW could not start (is there a display?)");
         return false;
     }
+    keepXErrorHandler();
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-    glfwWindowHint(GLFW_VISIBLE, settings.visible ? GLFW_TRUE : GLFW_FALSE);
+    // Made hidden and shown once its size is bounded: a window another client finds at once and
+    // makes as large as X allows (32767 a side) must not reach the context's first frame.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
 
     GLFWmonitor* monitor = settings.windowMode == OF_FULLSCREEN ? glfwGetPrimaryMonitor() : nullptr;
@@ -103,12 +139,12 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     glfwSetWindowSizeCallback(window, onWindowSize);
     glfwSetDropCallback(window, onDrop);
 
+    const Size made = windowSize(window);
+    if (!fullscreen && (made.width > safeWidth || made.height > safeHeight)) {
+        glfwSetWindowSize(window, safeWidth, safeHeight);
+    }
     glfwMakeContextCurrent(window);
     setVerticalSync(true);
-    if (!ofGetCurrentRenderer()->attachContext()) { // the renderer has said why
-        close();
-        return false;
-    }
     readLimits();
     readRefreshRate();
     windowedWidth = std::min(settings.width, maxWidth);
@@ -117,40 +153,37 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
         ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: a %dx%d window is more than this context can draw, made %dx%d",
               settings.width, settings.height, windowedWidth, windowedHeight);
     }
-    if (!fullscreen && (windowedWidth != safeWidth || windowedHeight != safeHeight)) {
-        glfwSetWindowSize(window, windowedWidth, windowedHeight);
+    allowUpTo(windowedWidth, windowedHeight);
+    if (!fullscreen) {
+        const Size now = windowSize(window);
+        if (now.width != windowedWidth || now.height != windowedHeight) {
+            glfwSetWindowSize(window, windowedWidth, windowedHeight);
+        }
     }
+    if (settings.visible) glfwShowWindow(window);
     return true;
 }
 
 void ofAppGLFWWindow::close() {
     if (!window) return;
-    ofGetCurrentRenderer()->detachContext();
+    keepXErrorHandler();
     glfwDestroyWindow(window);
     window = nullptr;
+    keepXErrorHandler(); // the destroyed window's errors come with the last requests
     glfwTerminate();
+    windowDestroyedByAnother = false;
 }
 
 void ofAppGLFWWindow::flushDrawing() { glFlush(); }
-void ofAppGLFWWindow::swapBuffers() { glfwSwapBuffers(window); }
-void ofAppGLFWWindow::pollEvents() { glfwPollEvents(); }
-bool ofAppGLFWWindow::shouldClose() const { return glfwWindowShouldClose(window); }
-
-namespace {
-struct Size {
-    int width = 0, height = 0;
-};
-Size windowSize(GLFWwindow* w) {
-    Size s;
-    glfwGetWindowSize(w, &s.width, &s.height);
-    return s;
+void ofAppGLFWWindow::swapBuffers() {
+    keepXErrorHandler();
+    glfwSwapBuffers(window);
 }
-Size framebufferSize(GLFWwindow* w) {
-    Size s;
-    glfwGetFramebufferSize(w, &s.width, &s.height);
-    return s;
+void ofAppGLFWWindow::pollEvents() {
+    keepXErrorHandler();
+    glfwPollEvents();
 }
-} // namespace
+bool ofAppGLFWWindow::shouldClose() const { return windowDestroyedByAnother || glfwWindowShouldClose(window); }
 
 void ofAppGLFWWindow::readLimits() {
     // Drivers keep a window's colour buffers as textures (llvmpipe does) and draw them through the
@@ -168,8 +201,23 @@ void ofAppGLFWWindow::readLimits() {
     const Size now = windowSize(window), framebuffer = framebufferSize(window);
     maxWidth = inWindowPixels(limit(viewport[0]), now.width, framebuffer.width);
     maxHeight = inWindowPixels(limit(viewport[1]), now.height, framebuffer.height);
-    // A window manager keeps to these; without one, onWindowSize takes back what goes beyond.
-    glfwSetWindowSizeLimits(window, GLFW_DONT_CARE, GLFW_DONT_CARE, maxWidth, maxHeight);
+}
+
+void ofAppGLFWWindow::allowUpTo(int width, int height) {
+    // The screens' extent: every monitor's place and size, as they lie side by side.
+    int count = 0, right = 0, bottom = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    for (int i = 0; i < count; ++i) {
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        int x = 0, y = 0;
+        glfwGetMonitorPos(monitors[i], &x, &y);
+        if (mode) right = std::max(right, x + mode->width), bottom = std::max(bottom, y + mode->height);
+    }
+    if (right < 1 || bottom < 1) right = bottom = kSafeWindowSide; // no monitor to ask
+    allowedWidth = std::min(maxWidth, std::max(right, width));
+    allowedHeight = std::min(maxHeight, std::max(bottom, height));
+    // A window manager keeps to these; without one, beginFrame and onWindowSize take back the rest.
+    glfwSetWindowSizeLimits(window, GLFW_DONT_CARE, GLFW_DONT_CARE, allowedWidth, allowedHeight);
 }
 
 void ofAppGLFWWindow::readRefreshRate() {
@@ -201,6 +249,7 @@ void ofAppGLFWWindow::setSize(int width, int height) {
         width = std::min(width, maxWidth);
         height = std::min(height, maxHeight);
     }
+    allowUpTo(width, height);
     glfwSetWindowSize(window, width, height);
     if (!fullscreen) {
         windowedWidth = width;
@@ -285,12 +334,12 @@ void ofAppGLFWWindow::onScroll(GLFWwindow* w, double dx, double dy) { owner(w)->
 void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) { owner(w)->input.cursorEntered(entered); }
 
 bool ofAppGLFWWindow::takeBackOversize(int width, int height) {
-    if (fullscreen || (width <= maxWidth && height <= maxHeight)) return false;
-    const int keptWidth = std::min(width, maxWidth), keptHeight = std::min(height, maxHeight);
+    if (fullscreen || (width <= allowedWidth && height <= allowedHeight)) return false;
+    const int keptWidth = std::min(width, allowedWidth), keptHeight = std::min(height, allowedHeight);
     // Taken back before its event came, the same size comes again with the event.
     if (width != oversizeWidth || height != oversizeHeight) {
-        ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: resized to %dx%d, more than this context can draw, back to %dx%d",
-              width, height, keptWidth, keptHeight);
+        ofLog(OF_LOG_WARNING, "ofAppGLFWWindow: resized to %dx%d, more than the screens show, back to %dx%d", width,
+              height, keptWidth, keptHeight);
         oversizeWidth = width;
         oversizeHeight = height;
     }
@@ -300,8 +349,10 @@ bool ofAppGLFWWindow::takeBackOversize(int width, int height) {
 
 void ofAppGLFWWindow::onWindowSize(GLFWwindow* w, int width, int height) {
     ofAppGLFWWindow* self = owner(w);
-    // The app hears only of the size the window is brought to.
-    if (self->takeBackOversize(width, height)) return;
+    // The app hears only of the size the window is brought to. The event may be one of the
+    // program's own sizes, come after a later one: the window's size now is what counts.
+    const Size now = windowSize(w);
+    if (self->takeBackOversize(now.width, now.height)) return;
     self->oversizeWidth = self->oversizeHeight = 0;
     ofNotifyWindowResized(width, height);
 }

@@ -8,7 +8,6 @@
 
 #include "ofConstants.h"
 #include "ofEvents.h"
-#include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "platform/ofPlatform.h"
 
@@ -192,11 +191,6 @@ bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, onFullscreenChange);
-
-    if (!ofGetCurrentRenderer()->attachContext()) { // the renderer has said why
-        close();
-        return false;
-    }
     current = this;
     return true;
 }
@@ -207,7 +201,6 @@ void ofAppWebWindow::close() {
     emscripten_html5_remove_all_event_listeners();
     // The page's own line, below the canvas, says that the program has stopped.
     if (browserFullscreen()) askFullscreen(false);
-    ofGetCurrentRenderer()->detachContext();
     emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context));
     context = 0;
 }

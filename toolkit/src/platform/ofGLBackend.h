@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
+#include "ofDrawList.h"
 #include "ofRenderBackend.h"
 #include "platform/ofGLMeshBuffers.h"
 #include "platform/ofGLProgram.h"
 
-// The desktop's backend: OpenGL 2.1 in the window's context. Batches go to the card from client
-// memory in one draw each, through programs that also cut filled circles out of their quads;
-// big meshes are drawn from vertex buffers kept for them (ofGLMeshBuffers). The renderer calls it only
-// while it is attached, with the context current.
+// The backend of OpenGL 2.1 (GLSL 1.20) on the desktop and WebGL 1 (GLSL ES 1.00) in a browser:
+// batches and big meshes from buffers, through attributes and matrix uniforms. Called only while
+// attached, with the context current.
 class ofGLBackend final : public ofRenderBackend {
   public:
     bool attach(const ofShaderSources& sources) override;
@@ -27,12 +27,25 @@ class ofGLBackend final : public ofRenderBackend {
     ofFramePixels readPixels() override;
 
   private:
-    void applyState(const ofDrawState& state);
-    void useProgram(unsigned int name);
+    struct Uniforms {
+        int projection = -1; // window pixels to clip space
+        int model = -1;      // a buffered mesh's own pixels to window pixels
+        int nudge = -1;      // window pixels added to lines and points
+        int pointSize = -1;  // framebuffer pixels
+    };
 
-    ofGLPrograms programs;         // none while detached
-    unsigned int programInUse = 0; // GL name
-    float halfPixel = 0.5f;        // half a framebuffer pixel, in window pixels
-    ofDrawState applied;           // GL's state as last set, so unchanged state is not set again
-    ofGLMeshBuffers meshes;        // the big meshes' buffers
+    void drawList(const ofDrawList& list, unsigned int mode, const ofDrawState& state, float nudge);
+    void useProgram(unsigned int name, const ofMatrix4x4& model, float nudge);
+    void applyState(const ofDrawState& state, bool lines);
+    float thinPixel() const; // how wide a line of width 1, or a point, is: window pixels
+
+    ofGLPrograms programs; // none while detached
+    Uniforms exactUniforms, roundUniforms;
+    unsigned int programInUse = 0;
+    unsigned int batchVertices = 0, batchIndices = 0; // GL names of the buffers every batch goes through
+    int windowWidth = 0, windowHeight = 0;            // window pixels
+    int framebufferWidth = 0, framebufferHeight = 0;  // framebuffer pixels
+    ofDrawState applied;                              // GL's state as last set
+    ofDrawList widened;                               // lines as quads, where GL draws no wide lines
+    ofGLMeshBuffers meshes;                           // the big meshes' buffers
 };

@@ -1,15 +1,11 @@
 #include "ofGLMeshBuffers.h"
 
-#ifdef __EMSCRIPTEN__
-#include <GLES2/gl2.h>
-#else
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#endif
 #include <vector>
 
+#include "platform/ofGL.h"
+
 // The toolkit's copies of GL's values, which its headers keep so as not to include GL: a mesh's
-// usage goes to glBufferData as it is, and both backends draw its indices as GL_UNSIGNED_INT.
+// usage goes to glBufferData as it is, and its indices are drawn as GL_UNSIGNED_INT.
 static_assert(OF_GL_STATIC_DRAW == GL_STATIC_DRAW && OF_GL_DYNAMIC_DRAW == GL_DYNAMIC_DRAW, "buffer usages");
 static_assert(sizeof(ofIndexType) == sizeof(GLuint), "indices are drawn as GL_UNSIGNED_INT");
 
@@ -31,8 +27,6 @@ const ofGLMeshBuffers::Buffers& ofGLMeshBuffers::upload(const ofMeshBuffer& mesh
     });
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(ofIndexType)), triangles.data(), usage);
-    // The desktop's batches draw from client memory; a buffer left bound would turn their pointers
-    // into offsets.
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     buffers.triangleIndices = triangles.size();

@@ -8,8 +8,7 @@
 
 // The buffers on the card of the big meshes a backend draws, one pair each, keyed by the mesh's id:
 // filled when missing or when the mesh has changed since, freed when the mesh goes or the context
-// does. The OpenGL 2.1 and WebGL 1 backends share it: their buffer calls are the same. Call with
-// the context current.
+// does. Call with the context current.
 class ofGLMeshBuffers {
   public:
     struct Buffers {

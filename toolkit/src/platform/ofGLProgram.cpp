@@ -1,37 +1,11 @@
 #include "ofGLProgram.h"
 
-#ifdef __EMSCRIPTEN__
-#include <GLES2/gl2.h>
-#else
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#endif
 #include <algorithm>
 
 #include "ofLog.h"
+#include "platform/ofGL.h"
 
 namespace {
-const char* kCircleFragmentBody = R"(
-varying vec4 color;
-varying vec3 polygon;
-void main() {
-    if (polygon.z > 0.0) {
-        float r = length(polygon.xy);
-        if (r > 1.0) discard;
-#ifndef OF_ROUND_CIRCLES
-        float halfSide = 3.14159265 / polygon.z;
-        float apothem = cos(halfSide);
-        if (r > apothem) {
-            float a = atan(polygon.y, polygon.x);
-            float mid = (floor(a / (2.0 * halfSide)) + 0.5) * 2.0 * halfSide;
-            if (r * cos(a - mid) > apothem) discard;
-        }
-#endif
-    }
-    gl_FragColor = color;
-}
-)";
-
 // The source with a macro defined, after its #version line, which must come first.
 std::string withDefine(const std::string& source, const char* name) {
     const std::string define = std::string("#define ") + name + "\n";
@@ -100,8 +74,6 @@ GLuint buildProgram(const ofShaderSources& sources, const std::vector<const char
     return 0;
 }
 } // namespace
-
-std::string ofCircleFragmentSource(const char* prelude) { return std::string(prelude) + kCircleFragmentBody; }
 
 ofGLPrograms ofBuildGLPrograms(const ofShaderSources& sources, const std::vector<const char*>& attributes) {
     ofGLPrograms programs;

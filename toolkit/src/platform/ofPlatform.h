@@ -5,11 +5,6 @@
 #include "ofAppBaseWindow.h"
 #include "ofRenderBackend.h"
 
-// What a platform gives the shared toolkit. Each platform's units define these, and exactly one
-// platform is linked: GLFW and OpenGL 2.1 on the desktop, the browser's canvas and WebGL 1 on the
-// web.
-
-// A window of the platform's, not yet set up.
-std::unique_ptr<ofAppBaseWindow> ofCreatePlatformWindow();
-// The backend that draws in the platform's context, not yet attached.
-std::unique_ptr<ofRenderBackend> ofCreateContextBackend();
+// What the platform units give the shared toolkit; only the runner calls them.
+std::unique_ptr<ofAppBaseWindow> ofCreatePlatformWindow(); // GLFW's, or the browser's canvas; not set up
+std::unique_ptr<ofRenderBackend> ofCreateContextBackend(); // OpenGL 2.1 or WebGL 1; not attached

@@ -25,6 +25,10 @@ ofMainLoop::~ofMainLoop() { shutdown(); }
 void ofMainLoop::shutdown() {
     if (!app) return;
     ofGetCurrentRenderer()->beforeNextDraw(nullptr); // the hook must not outlive the loop
+    // The last picture is not shown, but the device may still be making it: the window and its
+    // context must not go under it.
+    if (swapPending) ofGetCurrentRenderer()->finish();
+    swapPending = false;
     ofRemoveListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed);
     ofRemoveAppListeners(*app);
     app->exit();

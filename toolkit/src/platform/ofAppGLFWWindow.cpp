@@ -230,6 +230,8 @@ void ofAppGLFWWindow::readRefreshRate() {
 
 void ofAppGLFWWindow::beginFrame() {
     const Size now = windowSize(window);
+    // Gone, the window answers that round trip with an error and no size: the loop ends after this frame.
+    if (windowDestroyedByAnother) return;
     takeBackOversize(now.width, now.height);
 }
 

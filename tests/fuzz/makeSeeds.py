@@ -3,7 +3,7 @@
 
 The bytes follow physicsFuzz.cpp's Choices: an operation byte, then its arguments, each number a
 tag byte and its payload. Run from anywhere; it rewrites tests/fuzz/corpus/seed-* and
-tests/fuzz/failures/issue-*.
+tests/fuzz/failures/fault-*.
 """
 import math
 import pathlib
@@ -122,18 +122,18 @@ SEEDS = {
 # Each of these failed before the fix it is named after (and passes since).
 FAILURES = {
     # setRotationFriction(NaN) and then setup: Box2D's assert on the body's angular damping.
-    'issue-rotation-friction-nan': SETUP + new_circle + circle_call(0, *material(3, 0, 0)) +
+    'fault-rotation-friction-nan': SETUP + new_circle + circle_call(0, *material(3, 0, 0)) +
     circle_call(0, 6, math.nan) + circle_setup(0, 300, 300, 10),
     # The public fps at 0: the next update steps by an infinite time and the world turns NaN.
-    'issue-fps-member-zero': SETUP + spawn(300, 300) + fps_member(0) + update(2),
+    'fault-fps-member-zero': SETUP + spawn(300, 300) + fps_member(0) + update(2),
     # The landing of a circle at 3.4e38 px, 3.4e38 px wide: filled = inf.
-    'issue-landing-huge': SETUP + landing_circle(3e38, 3e38, 3e38) + landing_box(3e38, 3e38, 3e38, 3e38),
+    'fault-landing-huge': SETUP + landing_circle(3e38, 3e38, 3e38) + landing_box(3e38, 3e38, 3e38, 3e38),
     # A grab of a heavy body (340 kg) dragged to 3e38 px: the held body NaN.
-    'issue-grab-dragged-far': SETUP + new_circle + circle_call(0, *material(30, 0.5, 0.5)) +
+    'fault-grab-dragged-far': SETUP + new_circle + circle_call(0, *material(30, 0.5, 0.5)) +
     circle_setup(0, 300, 300, 60) + press(300, 300) + drag(3e38, -3e38) + update(8) + release(0, 0) +
     spawn(600, 300) + press(600, 300) + update(8),
     # ofToString of 3e38 with 30 digits: cut at 63 characters; with INT_MAX digits: 56 s, 10.5 GB.
-    'issue-to-string-long': BARE + to_string(3e38, 30) + to_string(-3e38, 2**31 - 1),
+    'fault-to-string-long': BARE + to_string(3e38, 30) + to_string(-3e38, 2**31 - 1),
 }
 
 

@@ -83,15 +83,18 @@ void openClosedStandardStreams() {
 struct Size {
     int width = 0, height = 0;
 };
+// A window that another client destroyed has no size: GLFW's answer is then whatever its failed
+// request left behind, so the last frame before the loop ends is drawn at 1x1.
+Size known(Size s) { return windowDestroyedByAnother ? Size{1, 1} : s; }
 Size windowSize(GLFWwindow* w) {
     Size s;
     glfwGetWindowSize(w, &s.width, &s.height);
-    return s;
+    return known(s);
 }
 Size framebufferSize(GLFWwindow* w) {
     Size s;
     glfwGetFramebufferSize(w, &s.width, &s.height);
-    return s;
+    return known(s);
 }
 } // namespace
 
@@ -230,8 +233,6 @@ void ofAppGLFWWindow::readRefreshRate() {
 
 void ofAppGLFWWindow::beginFrame() {
     const Size now = windowSize(window);
-    // Gone, the window answers that round trip with an error and no size: the loop ends after this frame.
-    if (windowDestroyedByAnother) return;
     takeBackOversize(now.width, now.height);
 }
 

@@ -79,5 +79,6 @@ class ofMainLoop {
     ofFramePacer pacer;
     ofFrameOrder order;
     bool swapPending = false; // overlapped: the last frame's picture is drawn and not yet swapped
+    int framebufferWidth = 0, framebufferHeight = 0; // the last frame's, framebuffer pixels
     bool exitRequest = false;
 };

@@ -37,8 +37,13 @@ void ofMainLoop::shutdown() {
 
 void ofMainLoop::beginFrame() {
     window.beginFrame();
-    ofGetCurrentRenderer()->beginFrame(window.getWidth(), window.getHeight(), window.getFramebufferWidth(),
-                                       window.getFramebufferHeight());
+    const int width = window.getFramebufferWidth(), height = window.getFramebufferHeight();
+    // The driver makes a drawable of a new size again at the next GL call: not while the device
+    // still draws the last picture into it.
+    if (width != framebufferWidth || height != framebufferHeight) swapWaiting();
+    framebufferWidth = width;
+    framebufferHeight = height;
+    ofGetCurrentRenderer()->beginFrame(window.getWidth(), window.getHeight(), width, height);
 }
 
 void ofMainLoop::setup() {

@@ -33,7 +33,7 @@ CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 SUITE = -DSANDBOX_TESTS=ON -DSANDBOX_EXAMPLES=ON -DSANDBOX_INSTALL=ON
 FORMATTED = $$(git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps configure build run example test test-asan fuzz bench bench-crowd bench-build bench-web-build \
+.PHONY: all deps configure build run example test test-asan fuzz bench bench-crowd bench-digest bench-build bench-web-build \
   screenshot format format-check clean
 
 all: build
@@ -116,6 +116,12 @@ bench:
 bench-crowd:
 	@$(MAKE) bench-build >&2
 	@$(SANDBOX_BENCH) --crowd
+
+# Every pile and crowded case twice side by side, as make bench runs it and in the old frame order
+# throughout, and whether their worlds' digests agree; untimed, about as long as make bench.
+bench-digest:
+	@$(MAKE) bench-build >&2
+	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --digest --log $(BUILD)/bench/sandbox_digest.log
 
 bench-build:
 	@$(DEPS) build bench

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PileCoverage.h"
+#include "WorldDigest.h"
 #include "benchChild.h"
 #include "ofAppRunner.h"
 #include "ofEvents.h"
@@ -79,12 +80,10 @@ Script clicks() {
 // Plays a script into the loop, a frame's input then the whole frame; the frames' times in ms.
 std::vector<double> play(ofMainLoop& loop, const Script& script) {
     std::vector<double> times;
-    ofGLRenderer& renderer = *ofGetCurrentRenderer();
     for (int frame = 0;; ++frame) {
         const BenchClock::time_point t = BenchClock::now(); // the input's handling is part of the frame
         if (!script(frame)) break;
-        loop.frame();
-        renderer.finish();
+        loop.frame(); // overlapped, with the last frame's swap and not this one's
         times.push_back(msSince(t));
     }
     return times;
@@ -117,7 +116,7 @@ std::vector<CrowdCaseInfo> crowdCaseList() {
     return list;
 }
 
-int runCrowdCase(const std::string& name, bool visible) {
+int runCrowdCase(const std::string& name, bool visible, ofFrameOrder order) {
     const auto found =
         std::find_if(std::begin(kCases), std::end(kCases), [&](const CrowdCase& c) { return c.name == name; });
     if (found == std::end(kCases)) {
@@ -134,6 +133,7 @@ int runCrowdCase(const std::string& name, bool visible) {
         ofSetMainLoop(&loop); // the status text's frame rate is the loop's
         loop.setup();
         ofSetVerticalSync(false); // setup asks for it; we want frames as fast as they come
+        loop.setFrameOrder(order);
         ofSeedRandom(kSeed);
         std::vector<double> times;
         for (const Script& phase : phases) times = play(loop, phase);
@@ -151,6 +151,7 @@ int runCrowdCase(const std::string& name, bool visible) {
         std::printf("frame_p50_ms %.3f\n", sortedRank(times, 0.5));
         std::printf("frame_p99_ms %.3f\n", sortedRank(times, 0.99));
         std::printf("frame_max_ms %.3f\n", sortedRank(times, 1));
+        std::printf("digest %016llx\n", static_cast<unsigned long long>(worldDigest(*app->physics.getWorld())));
         std::fflush(stdout);
         ofSetMainLoop(nullptr);
     } // the loop lets go of the app while the window and its context are still there

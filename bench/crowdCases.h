@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ofMainLoop.h"
+
 // The crowded cases: what users do to a full sandbox, played into the real app a frame at a time
 // in its real frame loop and window, each whole frame timed (update, clear, draw, swap, input).
 //
@@ -24,7 +26,8 @@ std::vector<CrowdCaseInfo> crowdCaseList();
 
 // One case in this process; prints its results as "key value" lines for the parent, which reports
 // them in that order as
-//   bench case=NAME frames=… bodies=… made=… refused=… coverage=… frame_p50_ms=… frame_p99_ms=… frame_max_ms=…
+//   bench case=NAME frames=… bodies=… made=… refused=… coverage=… frame_p50_ms=… frame_p99_ms=… frame_max_ms=… digest=…
 // made: the shapes made in all the case's phases; refused: the presses (keys and mouse) that made
 // none. Non-zero when the case is unknown or there is no window.
-int runCrowdCase(const std::string& name, bool visible);
+// digest: of the world at the case's end (WorldDigest.h), the same in either frame order.
+int runCrowdCase(const std::string& name, bool visible, ofFrameOrder order);

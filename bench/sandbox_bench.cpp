@@ -14,8 +14,12 @@
 //                               "bench case=..." line per crowded case
 //   sandbox_bench --piles       only the piles of N bodies
 //   sandbox_bench --crowd       only the crowded cases
+//   sandbox_bench --digest      every pile and crowded case in both frame orders, two children
+//                               side by side, and whether their worlds' digests agree (untimed)
 //   sandbox_bench --n 2000      one N, raw results for the parent
 //   sandbox_bench --case fill   one crowded case, raw results for the parent
+//   --old-order                 the frame loop's sequential order (update, draw, swap, input)
+//                               wherever the overlapped one would run
 //   --visible                   a visible window instead of a hidden one
 //   --log FILE                  the children's log lines; sandbox_bench.log beside this program
 //                               unless given
@@ -29,10 +33,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "WorldDigest.h"
 #include "benchChild.h"
 #include "benchProgress.h"
 #include "crowdCases.h"
@@ -55,7 +62,7 @@ struct Pile {
     int n;
     double seconds;
 };
-const Pile kPiles[] = {{500, 6}, {1000, 17}, {2000, 37}, {4000, 70}};
+const Pile kPiles[] = {{500, 10}, {1000, 20}, {2000, 40}, {4000, 90}};
 // make bench's last part, bench/web/web_bench.py, which runs after this program, the same way.
 constexpr double kWebLineSeconds = 50;
 constexpr unsigned kSeed = 2024;
@@ -150,8 +157,9 @@ void printSpread(const char* name, const std::vector<double>& samples) {
     std::printf("%s %.6f %.6f %.6f %zu\n", name, s.median, s.p10, s.p90, s.count);
 }
 
-// One N in this process; the results go to stdout as "key value..." lines for the parent.
-int runOne(int n, bool visible) {
+// One N in this process; the results go to stdout as "key value..." lines for the parent. order:
+// the frame loop's, for every frame but the old order's own.
+int runOne(int n, bool visible, ofFrameOrder order) {
     ofSetLogStreams(stderr, stderr); // stdout is the parent's pipe
     int worldW = 0, worldH = 0;
     worldSize(n, worldW, worldH);
@@ -188,7 +196,7 @@ int runOne(int n, bool visible) {
         const int winW = window.getWidth(), winH = window.getHeight();
         const int fbW = window.getFramebufferWidth(), fbH = window.getFramebufferHeight();
         b2World* world = app->physics.getWorld();
-        std::vector<double> update, step, draw, floorTimes, present, frame;
+        std::vector<double> update, step, draw, floorTimes, present, cpuDraw, picture, oldFrame, frame;
         int awakeLeast = awakeStart;
         int submitsPerDraw = 0;
         {
@@ -232,6 +240,8 @@ int runOne(int n, bool visible) {
             // every round would give update every even-numbered step of the world and step every
             // odd one, and the pile's cost alternates with the step: that showed as a 3-5% gap.
             for (int k = 0; k < kSamples; ++k) {
+                // The picture the last round left waiting is swapped here, outside every timing.
+                loop.setFrameOrder(ofFrameOrder::sequential);
                 if ((k / 2) % 2 == 0) {
                     timeUpdate();
                     timeStep();
@@ -251,9 +261,24 @@ int runOne(int n, bool visible) {
                 loop.present();
                 present.push_back(msSince(t));
 
+                // The old order's whole frame, in its parts: the draw ends with the batch
+                // submitted, the present with the swap's return (and the input's poll).
+                t = Clock::now();
+                loop.update();
+                const Clock::time_point updated = Clock::now();
+                loop.draw();
+                const Clock::time_point submitted = Clock::now();
+                loop.present();
+                picture.push_back(msSince(submitted));
+                cpuDraw.push_back(std::chrono::duration<double, std::milli>(submitted - updated).count());
+                oldFrame.push_back(msSince(t));
+
+                // Then the loop's own order. Overlapped, a frame swaps the picture of the one before
+                // it, so the first after the old order's has none to wait for: only the second is timed.
+                loop.setFrameOrder(order);
+                loop.frame();
                 t = Clock::now();
                 loop.frame();
-                renderer.finish(); // swapping should already have waited; this makes sure
                 frame.push_back(msSince(t));
                 awakeLeast = std::min(awakeLeast, awakeBodies(*app));
             }
@@ -270,6 +295,9 @@ int runOne(int n, bool visible) {
         printSpread("draw", draw);
         printSpread("floor", floorTimes);
         printSpread("present", present);
+        printSpread("cpu_draw", cpuDraw);
+        printSpread("picture", picture);
+        printSpread("old_frame", oldFrame);
         printSpread("frame", frame);
         std::printf("rss_before %ld\n", rssBefore);
         std::printf("rss_after %ld\n", rssAfter);
@@ -280,6 +308,7 @@ int runOne(int n, bool visible) {
         std::printf("awake_least %d\n", awakeLeast);
         std::printf("awake_end %d\n", awakeEnd);
         std::printf("contacts %d\n", contacts);
+        std::printf("digest %016llx\n", static_cast<unsigned long long>(worldDigest(*world)));
         std::printf("submits_per_draw %d\n", submitsPerDraw);
         std::printf("bodies %d\n", app->physics.getBodyCount());
         std::fflush(stdout);
@@ -305,11 +334,11 @@ std::string cell(const Spread& s) {
 double ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
 // The piles' tables and their "bench N=..." lines, from their children's reports in kPiles' order.
-void printPiles(const std::vector<BenchResults>& reports) {
+void printPiles(const std::vector<BenchResults>& reports, const std::string& orderName) {
     struct Row {
         int n;
         const BenchResults& r;
-        Spread update, step, draw, floor, frame, present;
+        Spread update, step, draw, floor, frame, present, cpuDraw, picture, oldFrame;
         long rssPerBody;
     };
     std::vector<Row> rows;
@@ -318,6 +347,7 @@ void printPiles(const std::vector<BenchResults>& reports) {
         const BenchResults& r = reports[i];
         rows.push_back({n, r, spreadFrom(r, "update"), spreadFrom(r, "step"), spreadFrom(r, "draw"),
                         spreadFrom(r, "floor"), spreadFrom(r, "frame"), spreadFrom(r, "present"),
+                        spreadFrom(r, "cpu_draw"), spreadFrom(r, "picture"), spreadFrom(r, "old_frame"),
                         (longFrom(r, "rss_after") - longFrom(r, "rss_before")) / n});
     }
 
@@ -331,8 +361,12 @@ void printPiles(const std::vector<BenchResults>& reports) {
                 "  draw:   setupScreen + clear + app->draw() + finish           one after the other,\n"
                 "  floor:  clear + every circle as a 100-triangle fan and every box as 2 triangles,\n"
                 "          from static buffers built once, in one call, + glFinish; the order alternating;\n"
-                "  frame:  ofMainLoop::frame() (update, clear, draw, swap, events) + finish.\n"
-                "rss/body: VmRSS after the settle minus VmRSS before the bodies were made, over N.\n\n");
+                "  old:    ofMainLoop::frame() in the old, sequential order (update, clear, draw, swap, events),\n"
+                "          in its parts: cpu_draw (clear + app->draw() + the batch submitted) and picture\n"
+                "          (from the submission to the swap's return, then the events);\n"
+                "  frame:  ofMainLoop::frame() in %s order, the second of two after the old one's.\n"
+                "rss/body: VmRSS after the settle minus VmRSS before the bodies were made, over N.\n\n",
+                orderName.c_str());
     std::printf("%5s %-9s %-23s %-23s %-23s %-23s %-23s %8s %9s %10s %12s\n", "N", "window", "update", "step", "draw",
                 "floor", "frame", "rss/body", "upd/step", "draw/floor", "frame/(s+f)");
     for (const Row& row : rows) {
@@ -363,35 +397,106 @@ void printPiles(const std::vector<BenchResults>& reports) {
                 "app draw;\n"
                 " batch bytes: the renderer's batch capacity after the settle; rss/body split into making the bodies,\n"
                 " the settle's steps and its frames.)\n\n");
+    std::printf("%5s %-23s %-23s %-23s %-23s %8s %9s\n", "N", "cpu_draw", "picture", "old_frame", "frame", "frame/max",
+                "frame/old");
     for (const Row& row : rows) {
-        std::printf("bench N=%d update_ms=%.3f step_ms=%.3f draw_ms=%.3f floor_ms=%.3f frame_ms=%.3f "
-                    "rss_per_body_bytes=%ld\n",
-                    row.n, row.update.median, row.step.median, row.draw.median, row.floor.median, row.frame.median,
-                    row.rssPerBody);
+        const double bound = std::max(row.update.median + row.cpuDraw.median, row.picture.median);
+        std::printf("%5d %-23s %-23s %-23s %-23s %8.3f %9.3f\n", row.n, cell(row.cpuDraw).c_str(),
+                    cell(row.picture).c_str(), cell(row.oldFrame).c_str(), cell(row.frame).c_str(),
+                    ratio(row.frame.median, bound), ratio(row.frame.median, row.oldFrame.median));
+    }
+    std::printf("(frame/max: the frame over the larger of update + cpu_draw and picture; frame/old: over old_frame.\n"
+                " The world's digest after the rounds: the same in either order, see --digest.)\n\n");
+    for (const Row& row : rows) {
+        std::printf("bench N=%d update_ms=%.3f step_ms=%.3f draw_ms=%.3f floor_ms=%.3f cpu_draw_ms=%.3f "
+                    "picture_ms=%.3f old_frame_ms=%.3f frame_ms=%.3f rss_per_body_bytes=%ld digest=%s\n",
+                    row.n, row.update.median, row.step.median, row.draw.median, row.floor.median, row.cpuDraw.median,
+                    row.picture.median, row.oldFrame.median, row.frame.median, row.rssPerBody,
+                    row.r.value("digest").c_str());
     }
 }
 
-// Every pile and crowded case, each in a child of its own, with their progress on stderr and the
-// program's own log lines in a file; then the report, once, on stdout.
-int runAll(const std::string& self, bool visible, bool piles, bool crowd, bool webLineAfter,
-           BenchClock::time_point started, const std::string& logPath) {
-    std::vector<BenchProgress::Job> plan;
-    std::vector<std::vector<std::string>> args;
+// The children's jobs: every pile, then every crowded case, as selected.
+void planJobs(bool piles, bool crowd, std::vector<BenchProgress::Job>& plan,
+              std::vector<std::vector<std::string>>& args) {
     if (piles) {
         for (const Pile& pile : kPiles) {
             plan.push_back({"N=" + std::to_string(pile.n), pile.seconds});
             args.push_back({"--n", std::to_string(pile.n)});
         }
     }
-    const size_t pileJobs = plan.size();
     if (crowd) {
         for (const CrowdCaseInfo& c : crowdCaseList()) {
             plan.push_back({"case " + c.name, c.seconds});
             args.push_back({"--case", c.name});
         }
     }
-    if (visible) {
-        for (auto& a : args) a.push_back("--visible");
+}
+
+// Every job twice, side by side: as make bench runs it and in the old order throughout; their
+// worlds' digests must agree. A pile's rounds run both orders, so there it is mixed against old.
+int runDigests(const std::string& self, bool visible, bool piles, bool crowd, const std::string& logPath) {
+    std::vector<BenchProgress::Job> plan;
+    std::vector<std::vector<std::string>> args;
+    planJobs(piles, crowd, plan, args);
+    FILE* log = std::fopen(logPath.c_str(), "w");
+    if (!log) {
+        std::fprintf(stderr, "sandbox_bench: cannot write the log %s: %s\n", logPath.c_str(), std::strerror(errno));
+        return 1;
+    }
+    int differing = 0;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        std::vector<std::string> asRun = args[i], old = args[i];
+        old.push_back("--old-order");
+        if (visible) {
+            asRun.push_back("--visible");
+            old.push_back("--visible");
+        }
+        std::fprintf(stderr, "sandbox_bench: digests of %s, %zu of %zu\n", plan[i].label.c_str(), i + 1, plan.size());
+        FILE* oldLog = std::tmpfile(); // the two children's lines apart, each then in one piece
+        auto oldRun = std::async(std::launch::async, [&] { return runChild(self, old, oldLog, [] {}); });
+        std::fprintf(log, "--- sandbox_bench: %s\n", plan[i].label.c_str());
+        const BenchResults r = runChild(self, asRun, log, [] {});
+        const BenchResults o = oldRun.get();
+        std::fprintf(log, "--- sandbox_bench: %s, old order\n", plan[i].label.c_str());
+        std::rewind(oldLog);
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, oldLog)) > 0;) std::fwrite(buffer, 1, got, log);
+        std::fclose(oldLog);
+        if (r.failed() || o.failed()) {
+            std::fprintf(stderr, "sandbox_bench: %s failed: %s\n(all it logged is in %s)\n", plan[i].label.c_str(),
+                         (r.failed() ? r.error : o.error).c_str(), logPath.c_str());
+            std::fclose(log);
+            return 1;
+        }
+        const std::string digest = r.value("digest"), oldDigest = o.value("digest");
+        const bool equal = !digest.empty() && digest == oldDigest;
+        differing += !equal;
+        // The slowest frames beside each other, though two children side by side slow each other down.
+        const std::string slowest =
+            r.value("frame_max_ms").empty()
+                ? ""
+                : " frame_max_ms as_run=" + r.value("frame_max_ms") + " old_order=" + o.value("frame_max_ms");
+        std::printf("digest %s as_run=%s old_order=%s %s%s\n", plan[i].label.c_str(), digest.c_str(), oldDigest.c_str(),
+                    equal ? "equal" : "DIFFERENT", slowest.c_str());
+        std::fflush(stdout);
+    }
+    std::fclose(log);
+    std::printf("%s\n", differing ? "the orders' worlds differ" : "every world the same in either order");
+    return differing ? 1 : 0;
+}
+
+// Every pile and crowded case, each in a child of its own, with their progress on stderr and the
+// program's own log lines in a file; then the report, once, on stdout.
+int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, bool crowd, bool webLineAfter,
+           BenchClock::time_point started, const std::string& logPath) {
+    std::vector<BenchProgress::Job> plan;
+    std::vector<std::vector<std::string>> args;
+    planJobs(piles, crowd, plan, args);
+    const size_t pileJobs = piles ? std::size(kPiles) : 0;
+    for (auto& a : args) {
+        if (visible) a.push_back("--visible");
+        if (oldOrder) a.push_back("--old-order");
     }
 
     FILE* log = std::fopen(logPath.c_str(), "w");
@@ -421,7 +526,7 @@ int runAll(const std::string& self, bool visible, bool piles, bool crowd, bool w
     std::fclose(log);
     progress.finish();
 
-    if (piles) printPiles({reports.begin(), reports.begin() + long(pileJobs)});
+    if (piles) printPiles({reports.begin(), reports.begin() + long(pileJobs)}, oldOrder ? "the old" : "the overlapped");
     for (size_t i = pileJobs; i < reports.size(); ++i) {
         std::printf("bench case=%s", args[i][1].c_str());
         for (const auto& [key, value] : reports[i].lines) std::printf(" %s=%s", key.c_str(), value.c_str());
@@ -437,7 +542,7 @@ int runAll(const std::string& self, bool visible, bool piles, bool crowd, bool w
 int main(int argc, char** argv) {
     int n = 0;
     std::string crowdCase, logPath;
-    bool visible = false, piles = true, crowd = true, webLineAfter = false;
+    bool visible = false, piles = true, crowd = true, webLineAfter = false, oldOrder = false, digests = false;
     double startedAt = 0; // the whole command's start, Unix seconds; 0: this program's
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--n") == 0 && i + 1 < argc) {
@@ -448,6 +553,10 @@ int main(int argc, char** argv) {
             crowd = false;
         } else if (std::strcmp(argv[i], "--crowd") == 0) {
             piles = false;
+        } else if (std::strcmp(argv[i], "--old-order") == 0) {
+            oldOrder = true;
+        } else if (std::strcmp(argv[i], "--digest") == 0) {
+            digests = true;
         } else if (std::strcmp(argv[i], "--visible") == 0) {
             visible = true;
         } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
@@ -457,17 +566,20 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--web-line-after") == 0) {
             webLineAfter = true;
         } else {
-            std::fprintf(stderr,
-                         "usage: %s [--piles | --crowd | --n BODIES | --case NAME] [--visible] [--log FILE]\n"
-                         "       [--started UNIX_SECONDS] [--web-line-after]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--piles | --crowd | --n BODIES | --case NAME] [--digest] [--old-order] [--visible]\n"
+                "       [--log FILE] [--started UNIX_SECONDS] [--web-line-after]\n",
+                argv[0]);
             return 2;
         }
     }
-    if (n > 0) return runOne(n, visible);
-    if (!crowdCase.empty()) return runCrowdCase(crowdCase, visible);
+    const ofFrameOrder order = oldOrder ? ofFrameOrder::sequential : ofFrameOrder::overlapped;
+    if (n > 0) return runOne(n, visible, order);
+    if (!crowdCase.empty()) return runCrowdCase(crowdCase, visible, order);
     const std::string self = selfPath(argv[0]);
     if (logPath.empty()) logPath = self.substr(0, self.rfind('/') + 1) + "sandbox_bench.log";
+    if (digests) return runDigests(self, visible, piles, crowd, logPath);
     // The command's start, from the system clock, on the steady clock the progress runs on.
     BenchClock::time_point started = BenchClock::now();
     if (startedAt > 0) {
@@ -475,5 +587,5 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() - startedAt;
         started -= std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double>(std::max(0.0, ago)));
     }
-    return runAll(self, visible, piles, crowd, webLineAfter, started, logPath);
+    return runAll(self, visible, oldOrder, piles, crowd, webLineAfter, started, logPath);
 }

@@ -29,6 +29,9 @@ class ofAppBaseWindow {
     // Called by the loop before each frame draws anything, with the context current: a platform
     // whose drawable can change under the program keeps it to what the context draws here.
     virtual void beginFrame() {}
+    // Hands what the frame has drawn to the device without waiting for it, so that the picture is
+    // made while the program goes on: a software rasteriser's threads start on it here.
+    virtual void flushDrawing() {}
     virtual void swapBuffers() = 0;
     virtual void pollEvents() = 0;
     virtual bool shouldClose() const = 0; // the user asked the window to close

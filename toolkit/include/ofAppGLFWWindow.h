@@ -22,6 +22,7 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
     // window manager, any client can resize it): the driver would draw that frame at that size,
     // and crash. Here, before the frame's first GL call, and not only when the resize's event comes.
     void beginFrame() override;
+    void flushDrawing() override;
     void swapBuffers() override;
     void pollEvents() override;
     bool shouldClose() const override;

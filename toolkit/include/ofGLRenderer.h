@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +38,16 @@ class ofGLRenderer {
     void beginFrame(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight);
     // Viewport from the framebuffer, coordinates in window pixels, identity transform.
     void setupScreen(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight);
-    void clear();               // to the background colour; drops what was drawn so far
-    void flush();               // submits the batch
+    // To the background colour; drops what was drawn so far. While a beforeNextDraw hook waits,
+    // the clear waits with it, so that the batch fills while the picture before it is made.
+    void clear();
+    void flush();               // submits the batch, or a clear still waiting
     void finish();              // flush, then waits for the card (benchmarks)
     ofFramePixels readPixels(); // flush, then reads the back buffer
+    // Called once, just before the next thing reaches the framebuffer (a batch, a buffered mesh, a
+    // read-back, a waiting clear): where the frame loop swaps a picture it left for later, so that
+    // nothing lands on it. Null takes it back.
+    void beforeNextDraw(std::function<void()> hook) { nextDraw = std::move(hook); }
 
     // Style.
     void setBackgroundColor(const ofColor& c) { background = c; }
@@ -80,6 +88,8 @@ class ofGLRenderer {
   private:
     void prepare(ofPrimitive primitive);
     void submit();
+    void submitBatch();      // flush, leaving a waiting clear to wait
+    void reachFramebuffer(); // runs the beforeNextDraw hook and a waiting clear, if there are any
 
     ofStyle style;
     std::vector<ofStyle> styleStack;
@@ -96,7 +106,9 @@ class ofGLRenderer {
     ofRenderBackend* backend = &nullBackend;         // one of the two, or one a test handed in
     bool attached = false;                           // contextBackend has built its program
     ofShaderSources shaderSources;
-    int submitCount = 0; // draws that reached a context since start, for tests and benchmarks
+    int submitCount = 0;                 // draws that reached a context since start, for tests and benchmarks
+    std::function<void()> nextDraw;      // see beforeNextDraw
+    std::optional<ofColor> waitingClear; // the background of a clear made while nextDraw waited
 };
 
 // The process's renderer, made by the runner with the platform's backend.

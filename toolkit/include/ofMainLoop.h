@@ -9,6 +9,16 @@
 class ofAppBaseWindow;
 class ofBaseApp;
 
+// When a frame's picture is swapped to the screen.
+enum class ofFrameOrder {
+    // Update, draw, swap, input, one after the other: the device makes the picture while the
+    // program waits, and the program steps the world while the device idles.
+    sequential,
+    // The drawing goes to the device as soon as it is submitted, and is swapped once the next
+    // frame's update has run: the picture is made while the world steps, and shows that much later.
+    overlapped,
+};
+
 // The frame loop: setup once, then per frame update, clear to the background, draw, swap, and
 // the input that arrived. It registers the app's handlers at OF_EVENT_ORDER_APP, and its own
 // Escape binding at OF_EVENT_ORDER_LAST, and removes them again when it ends. The platform calls
@@ -23,12 +33,21 @@ class ofMainLoop {
     ofMainLoop& operator=(const ofMainLoop&) = delete;
 
     void setup();
-    void updateAndDraw(); // update, clear, draw, and the batch submitted
-    // Swap; under vertical sync, wait for the display's next refresh unless the platform does;
+    void update(); // the app's update
+    // Clear, the app's draw, the batch submitted, and, overlapped, handed to the device. The last
+    // frame's picture, if it still waits, is swapped when the first of it reaches the framebuffer.
+    void draw();
+    void updateAndDraw() {
+        update();
+        draw();
+    }
+    // Swap, or, overlapped, leave the swap to the next draw or to whatever reaches the framebuffer
+    // first; under vertical sync, wait for the display's next refresh unless the platform does;
     // then deliver pending input.
     void present();
     void frame() {
-        updateAndDraw();
+        update();
+        draw();
         present();
     }
     bool shouldClose() const; // an exit was asked for, or the window's close button was pressed
@@ -44,13 +63,22 @@ class ofMainLoop {
 
     float getFrameRate() const { return fps.getFps(); }
 
+    // Overlapped on the desktop; sequential where the platform shows the frame itself (a browser,
+    // when its animation callback returns). A picture still waiting is swapped first.
+    void setFrameOrder(ofFrameOrder order);
+    ofFrameOrder getFrameOrder() const { return order; }
+
   private:
     void beginFrame();                       // the renderer's, at this window's sizes
+    void swapWaiting();                      // the picture left for later, if there is one
     void onKeyPressed(ofKeyEventArgs& args); // Escape: the end, once everyone else has had the key
 
     ofAppBaseWindow& window;
     std::shared_ptr<ofBaseApp> app;
     ofFpsCounter fps;
     ofFramePacer pacer;
+    ofFrameOrder order;
+    bool swapPending = false; // overlapped: the last frame's picture is drawn and not yet swapped
+    int framebufferWidth = 0, framebufferHeight = 0; // the last frame's, framebuffer pixels
     bool exitRequest = false;
 };

@@ -62,7 +62,9 @@ void ofGLRenderer::beginFrame(int windowWidth, int windowHeight, int framebuffer
 }
 
 void ofGLRenderer::setupScreen(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight) {
-    flush();
+    // What was drawn goes under the old viewport; a waiting clear may wait on, as it fills the
+    // framebuffer whatever the viewport.
+    submitBatch();
     matrix = ofMatrix4x4();
     matrixStack.clear();
     backend->setViewport(windowWidth, windowHeight, framebufferWidth, framebufferHeight);
@@ -70,10 +72,19 @@ void ofGLRenderer::setupScreen(int windowWidth, int windowHeight, int framebuffe
 
 void ofGLRenderer::clear() {
     batch.clear();
+    if (nextDraw) {
+        waitingClear = background;
+        return;
+    }
     backend->clear(background);
 }
 
 void ofGLRenderer::flush() {
+    submitBatch();
+    if (waitingClear) reachFramebuffer();
+}
+
+void ofGLRenderer::submitBatch() {
     if (batch.empty()) return;
     submit();
     batch.clear();
@@ -86,6 +97,7 @@ void ofGLRenderer::finish() {
 
 ofFramePixels ofGLRenderer::readPixels() {
     flush();
+    reachFramebuffer();
     return backend->readPixels();
 }
 
@@ -195,6 +207,7 @@ void ofGLRenderer::drawMesh(const ofMeshBuffer& mesh, ofPolyRenderMode mode) {
     }
     flush(); // what was drawn before the mesh stays under it
     const ofMeshDraw draw{mesh, matrix, style.color, mode, {style.blending, style.lineWidth}};
+    reachFramebuffer();
     if (backend->drawMesh(draw)) ++submitCount;
 }
 
@@ -212,5 +225,18 @@ void ofGLRenderer::releaseMeshBuffers(uint64_t meshId) {
 }
 
 void ofGLRenderer::submit() {
+    reachFramebuffer();
     if (backend->submit(batch, batchState)) ++submitCount;
+}
+
+void ofGLRenderer::reachFramebuffer() {
+    if (nextDraw) {
+        const std::function<void()> hook = std::move(nextDraw);
+        nextDraw = nullptr;
+        hook();
+    }
+    if (waitingClear) {
+        backend->clear(*waitingClear);
+        waitingClear.reset();
+    }
 }

@@ -14,7 +14,8 @@ double nowSeconds() {
 }
 } // namespace
 
-ofMainLoop::ofMainLoop(ofAppBaseWindow& w, std::shared_ptr<ofBaseApp> a) : window(w), app(std::move(a)) {
+ofMainLoop::ofMainLoop(ofAppBaseWindow& w, std::shared_ptr<ofBaseApp> a)
+    : window(w), app(std::move(a)), order(window.pacesFrames() ? ofFrameOrder::sequential : ofFrameOrder::overlapped) {
     ofAddAppListeners(*app);
     ofAddListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed, OF_EVENT_ORDER_LAST);
 }
@@ -23,6 +24,11 @@ ofMainLoop::~ofMainLoop() { shutdown(); }
 
 void ofMainLoop::shutdown() {
     if (!app) return;
+    ofGetCurrentRenderer()->beforeNextDraw(nullptr); // the hook must not outlive the loop
+    // The last picture is not shown, but the device may still be making it: the window and its
+    // context must not go under it.
+    if (swapPending) ofGetCurrentRenderer()->finish();
+    swapPending = false;
     ofRemoveListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed);
     ofRemoveAppListeners(*app);
     app->exit();
@@ -31,8 +37,13 @@ void ofMainLoop::shutdown() {
 
 void ofMainLoop::beginFrame() {
     window.beginFrame();
-    ofGetCurrentRenderer()->beginFrame(window.getWidth(), window.getHeight(), window.getFramebufferWidth(),
-                                       window.getFramebufferHeight());
+    const int width = window.getFramebufferWidth(), height = window.getFramebufferHeight();
+    // The driver makes a drawable of a new size again at the next GL call: not while the device
+    // still draws the last picture into it.
+    if (width != framebufferWidth || height != framebufferHeight) swapWaiting();
+    framebufferWidth = width;
+    framebufferHeight = height;
+    ofGetCurrentRenderer()->beginFrame(window.getWidth(), window.getHeight(), width, height);
 }
 
 void ofMainLoop::setup() {
@@ -40,15 +51,38 @@ void ofMainLoop::setup() {
     app->setup();
 }
 
-void ofMainLoop::updateAndDraw() {
-    app->update();
+void ofMainLoop::update() { app->update(); }
+
+void ofMainLoop::draw() {
+    // A picture still waiting is swapped at the frame's first GL draw (see ofGLRenderer::clear):
+    // until then the app's draw only fills the batch, while the device finishes the picture.
     beginFrame();
     app->draw();
     ofGetCurrentRenderer()->flush();
+    swapWaiting(); // a frame that reached no framebuffer at all still ends it
+    if (order == ofFrameOrder::overlapped) window.flushDrawing(); // made while the next update runs
+}
+
+void ofMainLoop::swapWaiting() {
+    if (!swapPending) return;
+    swapPending = false;
+    ofGetCurrentRenderer()->beforeNextDraw(nullptr);
+    window.swapBuffers();
+}
+
+void ofMainLoop::setFrameOrder(ofFrameOrder o) {
+    swapWaiting();
+    order = o;
 }
 
 void ofMainLoop::present() {
-    window.swapBuffers();
+    if (order == ofFrameOrder::overlapped) {
+        // Whatever reaches the framebuffer first, in the next update or draw, swaps it first.
+        swapPending = true;
+        ofGetCurrentRenderer()->beforeNextDraw([this] { swapWaiting(); });
+    } else {
+        window.swapBuffers();
+    }
     // Vertical sync asked for and a swap that does not wait (a virtual display, a driver that
     // ignores the swap interval) would run the world's fixed steps several times too fast. Where
     // the swap does wait, this wait comes to nothing. Before the input, so that what arrives

@@ -177,6 +177,7 @@ void ofAppGLFWWindow::close() {
     windowDestroyedByAnother = false;
 }
 
+void ofAppGLFWWindow::flushDrawing() { glFlush(); }
 void ofAppGLFWWindow::swapBuffers() {
     keepXErrorHandler();
     glfwSwapBuffers(window);

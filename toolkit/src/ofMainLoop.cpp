@@ -57,6 +57,7 @@ void ofMainLoop::draw() {
     // A picture still waiting is swapped at the frame's first GL draw (see ofGLRenderer::clear):
     // until then the app's draw only fills the batch, while the device finishes the picture.
     beginFrame();
+    if (window.shouldClose()) return; // a window that another client destroyed has nothing left to draw into
     app->draw();
     ofGetCurrentRenderer()->flush();
     swapWaiting(); // a frame that reached no framebuffer at all still ends it
@@ -68,6 +69,9 @@ void ofMainLoop::swapWaiting() {
     swapPending = false;
     ofGetCurrentRenderer()->beforeNextDraw(nullptr);
     window.swapBuffers();
+    // The driver reads the drawable's size at the draw that follows: a size another client set
+    // while the picture was finishing is taken back first, as at the start of a frame.
+    window.beginFrame();
 }
 
 void ofMainLoop::setFrameOrder(ofFrameOrder o) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ofAppBaseWindow.h"
+#include "NoPlatformWindow.h"
 #include "ofBaseApp.h"
 #include "ofEvents.h"
 #include "ofGLRenderer.h"
@@ -18,26 +18,14 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class LoggingWindow : public ofAppBaseWindow {
+class LoggingWindow : public NoPlatformWindow {
   public:
     explicit LoggingWindow(Log& into, bool platformPaces = false) : log(into), paces(platformPaces) {}
 
-    bool setup(const ofWindowSettings&) override { return true; }
-    void close() override {}
     void flushDrawing() override { log.push_back("flush"); }
     void swapBuffers() override { log.push_back("swap"); }
     void pollEvents() override { ofNotifyKeyPressed('k'); } // a key arrives every frame
-    bool shouldClose() const override { return false; }
-    int getWidth() const override { return 64; }
-    int getHeight() const override { return 64; }
-    int getFramebufferWidth() const override { return 64; }
-    int getFramebufferHeight() const override { return 64; }
-    void setSize(int, int) override {}
-    void setVerticalSync(bool) override {}
-    bool isVerticalSync() const override { return false; }
     bool pacesFrames() const override { return paces; }
-    void setFullscreen(bool) override {}
-    bool isFullscreen() const override { return false; }
 
   private:
     Log& log;

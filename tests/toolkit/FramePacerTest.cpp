@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "ofAppBaseWindow.h"
+#include "NoPlatformWindow.h"
 #include "ofBaseApp.h"
 #include "ofFramePacer.h"
 #include "ofMainLoop.h"
@@ -47,22 +47,12 @@ TEST(FramePacer, NoPositiveRateWaitsForNothing) {
 
 // A window of no platform that says what the test sets and counts how often the loop asks for
 // the refresh rate, which it does only to wait for it.
-class PacingWindow : public ofAppBaseWindow {
+class PacingWindow : public NoPlatformWindow {
   public:
     bool verticalSync = false;
     bool paces = false;
     mutable int refreshQueries = 0;
 
-    bool setup(const ofWindowSettings&) override { return true; }
-    void close() override {}
-    void swapBuffers() override {}
-    void pollEvents() override {}
-    bool shouldClose() const override { return false; }
-    int getWidth() const override { return 64; }
-    int getHeight() const override { return 64; }
-    int getFramebufferWidth() const override { return 64; }
-    int getFramebufferHeight() const override { return 64; }
-    void setSize(int, int) override {}
     void setVerticalSync(bool on) override { verticalSync = on; }
     bool isVerticalSync() const override { return verticalSync; }
     double getRefreshRate() const override {
@@ -70,8 +60,6 @@ class PacingWindow : public ofAppBaseWindow {
         return 1e9; // a wait of a nanosecond at most
     }
     bool pacesFrames() const override { return paces; }
-    void setFullscreen(bool) override {}
-    bool isFullscreen() const override { return false; }
 };
 
 TEST(MainLoopPacing, TheLoopWaitsOnlyUnderVerticalSyncOnAPlatformThatDoesNotPaceItself) {

@@ -261,6 +261,9 @@ int runOne(int n, bool visible, ofFrameOrder order) {
                 loop.present();
                 present.push_back(msSince(t));
 
+                // Each order's timed frame is the second of two of its own: the first after the
+                // floor's draw starts with caches that draw filled, an update up to 1.5 ms slower.
+                loop.frame();
                 // The old order's whole frame, in its parts: the draw ends with the batch
                 // submitted, the present with the swap's return (and the input's poll).
                 t = Clock::now();
@@ -273,8 +276,8 @@ int runOne(int n, bool visible, ofFrameOrder order) {
                 cpuDraw.push_back(std::chrono::duration<double, std::milli>(submitted - updated).count());
                 oldFrame.push_back(msSince(t));
 
-                // Then the loop's own order. Overlapped, a frame swaps the picture of the one before
-                // it, so the first after the old order's has none to wait for: only the second is timed.
+                // Then the loop's own order, the second of two as well: overlapped, the first after
+                // the old order's has no picture of its own to swap.
                 loop.setFrameOrder(order);
                 loop.frame();
                 t = Clock::now();
@@ -362,9 +365,10 @@ void printPiles(const std::vector<BenchResults>& reports, const std::string& ord
                 "  floor:  clear + every circle as a 100-triangle fan and every box as 2 triangles,\n"
                 "          from static buffers built once, in one call, + glFinish; the order alternating;\n"
                 "  old:    ofMainLoop::frame() in the old, sequential order (update, clear, draw, swap, events),\n"
+                "          the second of two,\n"
                 "          in its parts: cpu_draw (clear + app->draw() + the batch submitted) and picture\n"
                 "          (from the submission to the swap's return, then the events);\n"
-                "  frame:  ofMainLoop::frame() in %s order, the second of two after the old one's.\n"
+                "  frame:  ofMainLoop::frame() in %s order, the second of two after the old ones.\n"
                 "rss/body: VmRSS after the settle minus VmRSS before the bodies were made, over N.\n\n",
                 orderName.c_str());
     std::printf("%5s %-9s %-23s %-23s %-23s %-23s %-23s %8s %9s %10s %12s\n", "N", "window", "update", "step", "draw",

@@ -215,3 +215,38 @@ TEST(FrameOrder, APictureLeftWaitingByAnEndedLoopIsNotSwappedByLaterDrawing) {
     EXPECT_EQ(log, Log{"clear 0"});
 }
 } // namespace
+
+// On X each read of a window's size is a round trip to the server: a frame reads them all at its
+// start, and a deferred swap has the window check its size once more, and nothing else asks.
+TEST(FrameOrder, AFrameReadsTheWindowsSizesAtItsStartOnly) {
+    class CountingWindow : public NoPlatformWindow {
+      public:
+        ofWindowSize beginFrame() override {
+            ++begun;
+            return {64, 64, 64, 64};
+        }
+        int getWidth() const override { return ++reads, 64; }
+        int getHeight() const override { return ++reads, 64; }
+        int getFramebufferWidth() const override { return ++reads, 64; }
+        int getFramebufferHeight() const override { return ++reads, 64; }
+        int begun = 0;
+        mutable int reads = 0;
+    };
+    const struct {
+        ofFrameOrder order;
+        int begunPerFrame;
+    } cases[] = {{ofFrameOrder::sequential, 1}, {ofFrameOrder::overlapped, 2}};
+    for (const auto& c : cases) {
+        CountingWindow window;
+        Log log;
+        LoggingBackend backend(log);
+        ofMainLoop loop(window, std::make_shared<ofBaseApp>());
+        loop.setFrameOrder(c.order);
+        loop.setup();
+        loop.frame(); // overlapped, the first frame has no picture to swap
+        window.begun = window.reads = 0;
+        for (int i = 0; i < 3; ++i) loop.frame();
+        EXPECT_EQ(window.begun, 3 * c.begunPerFrame);
+        EXPECT_EQ(window.reads, 0);
+    }
+}

@@ -13,6 +13,12 @@ struct ofWindowSettings {
     std::string title;   // empty: the program's own name
 };
 
+// A window's sizes at one moment.
+struct ofWindowSize {
+    int width = 0, height = 0;                       // window pixels
+    int framebufferWidth = 0, framebufferHeight = 0; // framebuffer pixels
+};
+
 // The one window of a platform, with its graphics context and its input: what the frame loop and
 // the toolkit's global calls need of it. Input arrives through ofNotify... while pollEvents runs
 // (or, on a platform that delivers it by callbacks, between frames). GLFW's window is the
@@ -27,8 +33,11 @@ class ofAppBaseWindow {
     virtual void close() = 0;
 
     // Called by the loop before each frame draws anything, with the context current: a platform
-    // whose drawable can change under the program keeps it to what the context draws here.
-    virtual void beginFrame() {}
+    // whose drawable can change under the program keeps it to what the context draws here. The
+    // sizes the frame is drawn at, read once: on X each read is a round trip to the server.
+    virtual ofWindowSize beginFrame() {
+        return {getWidth(), getHeight(), getFramebufferWidth(), getFramebufferHeight()};
+    }
     // Hands what the frame has drawn to the device without waiting for it, so that the picture is
     // made while the program goes on: a software rasteriser's threads start on it here.
     virtual void flushDrawing() {}

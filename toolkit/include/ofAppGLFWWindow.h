@@ -21,7 +21,7 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
     // Takes back a size another client gave the window beyond what the context draws (without a
     // window manager, any client can resize it): the driver would draw that frame at that size,
     // and crash. Here, before the frame's first GL call, and not only when the resize's event comes.
-    void beginFrame() override;
+    ofWindowSize beginFrame() override;
     void flushDrawing() override;
     void swapBuffers() override;
     void pollEvents() override;

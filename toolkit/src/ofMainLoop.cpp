@@ -36,14 +36,13 @@ void ofMainLoop::shutdown() {
 }
 
 void ofMainLoop::beginFrame() {
-    window.beginFrame();
-    const int width = window.getFramebufferWidth(), height = window.getFramebufferHeight();
+    const ofWindowSize size = window.beginFrame();
     // The driver makes a drawable of a new size again at the next GL call: not while the device
     // still draws the last picture into it.
-    if (width != framebufferWidth || height != framebufferHeight) swapWaiting();
-    framebufferWidth = width;
-    framebufferHeight = height;
-    ofGetCurrentRenderer()->beginFrame(window.getWidth(), window.getHeight(), width, height);
+    if (size.framebufferWidth != framebufferWidth || size.framebufferHeight != framebufferHeight) swapWaiting();
+    framebufferWidth = size.framebufferWidth;
+    framebufferHeight = size.framebufferHeight;
+    ofGetCurrentRenderer()->beginFrame(size.width, size.height, size.framebufferWidth, size.framebufferHeight);
 }
 
 void ofMainLoop::setup() {

@@ -231,9 +231,11 @@ void ofAppGLFWWindow::readRefreshRate() {
     refreshRate = mode && mode->refreshRate > 0 ? mode->refreshRate + 0.5 : 60;
 }
 
-void ofAppGLFWWindow::beginFrame() {
-    const Size now = windowSize(window);
-    takeBackOversize(now.width, now.height);
+ofWindowSize ofAppGLFWWindow::beginFrame() {
+    Size now = windowSize(window);
+    if (takeBackOversize(now.width, now.height)) now = windowSize(window);
+    const Size framebuffer = framebufferSize(window);
+    return {now.width, now.height, framebuffer.width, framebuffer.height};
 }
 
 int ofAppGLFWWindow::getWidth() const { return windowSize(window).width; }

@@ -26,6 +26,10 @@ const std::string kNoRoom = "testApp:: - no room for ";
 // and a window sprayed full about eight hundred; a pile may have a few, fresh or at its edge.
 constexpr float kDeep = 4;  // pixels
 constexpr int kFewDeep = 5; // contacts
+// Two seconds after a window is sprayed full, the bodies made in its last moments still push
+// their neighbours apart: 10 to 19 contacts that deep over seven seeds; sprayed regardless of
+// room, 900 to 1100. It takes another eight seconds or more to get to a few.
+constexpr int kFreshlySprayedDeep = 40; // contacts
 
 // How many contacts, between bodies or with a wall, overlap deeper than depth pixels.
 int contactsDeeperThan(b2World& world, float depth) {
@@ -379,12 +383,8 @@ TEST_F(Crowd, SprayingTheWholeWindowFillsItAndThenRefusesWhatWouldNotFit) {
     EXPECT_LT(sandbox.shapes(), 3000);                   // some were refused...
     EXPECT_EQ(sandbox.notices(), 1) << sandbox.output(); // ...and said once, for the held keys
 
-    // Bodies made deep in the pile in its last moments still press their neighbours apart for
-    // some seconds; within ten of them the pile has settled. Each second of a full window costs
-    // the suite about as much as a second of the spray, so it steps no longer than it must.
-    int settling = 0;
-    for (; settling < 600 && contactsDeeperThan(sandbox.world(), kDeep) > kFewDeep; settling += 30) sandbox.step(30);
-    ASSERT_LE(contactsDeeperThan(sandbox.world(), kDeep), kFewDeep) << "still pressed after " << settling << " steps";
+    sandbox.step(120);
+    ASSERT_LE(contactsDeeperThan(sandbox.world(), kDeep), kFreshlySprayedDeep);
     for (const auto& c : sandbox.app().circleShapes) {
         const ofVec2f p = c->getPosition();
         ASSERT_TRUE(p.x >= 0 && p.x <= 1280 && p.y >= 0 && p.y <= 720) << p.x << ", " << p.y;

@@ -26,6 +26,10 @@ const std::string kNoRoom = "testApp:: - no room for ";
 // and a window sprayed full about eight hundred; a pile may have a few, fresh or at its edge.
 constexpr float kDeep = 4;  // pixels
 constexpr int kFewDeep = 5; // contacts
+// Two seconds after a window is sprayed full, the bodies made in its last moments still push
+// their neighbours apart: 10 to 19 contacts that deep over seven seeds; sprayed regardless of
+// room, 900 to 1100. It takes another eight seconds or more to get to a few.
+constexpr int kFreshlySprayedDeep = 40; // contacts
 
 // How many contacts, between bodies or with a wall, overlap deeper than depth pixels.
 int contactsDeeperThan(b2World& world, float depth) {
@@ -86,8 +90,9 @@ class Sandbox {
     }
 
     // n bodies, half circles and half boxes, made on a jittered grid over the window and left
-    // to settle against the top wall: a pile as the benchmark makes it.
-    void pile(int n) {
+    // to rise to the top wall, as the benchmark makes its piles: stepped until every one of them
+    // rests on the pile, at most the benchmark's 600 steps. Whether they all do.
+    bool pile(int n) {
         constexpr float margin = 25, w = 1280 - 2 * margin, h = 720 - 2 * margin;
         const int cols = std::max(1, int(std::lround(std::sqrt(n * w / h))));
         const int rows = (n + cols - 1) / cols;
@@ -97,7 +102,16 @@ class Sandbox {
             const float y = margin + (float(i / cols) + 0.5f) * cellH + ofRandom(-cellH / 4, cellH / 4);
             press(i % 2 == 0 ? 'c' : 'b', std::floor(x), std::floor(y));
         }
-        step(600);
+        for (int steps = 0; steps < 600 && !allResting(); steps += 30) step(30);
+        return allResting();
+    }
+
+    // Whether every body rests on another or a wall: none is still in flight.
+    bool allResting() {
+        for (const b2Body* b = world().GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() == b2_dynamicBody && !resting(*b)) return false;
+        }
+        return true;
     }
 
     // The lowest point (pixels) of the pile at x: the first point inside a body, looking up
@@ -120,19 +134,14 @@ class Sandbox {
     // another or a wall, reached from the top wall without a gap of more than 24 px. Bodies in
     // flight touch nothing.
     float pileDepth(float x) {
-        std::vector<const b2Body*> resting;
+        std::vector<const b2Body*> pile;
         for (const b2Body* b = world().GetBodyList(); b; b = b->GetNext()) {
-            for (const b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
-                if (e->contact->IsTouching()) {
-                    resting.push_back(b);
-                    break;
-                }
-            }
+            if (resting(*b)) pile.push_back(b);
         }
-        std::sort(resting.begin(), resting.end());
+        std::sort(pile.begin(), pile.end());
         float last = 0;
         for (float y = 1; y < 720 && y - last <= 24; y += 2) {
-            if (inBody(x, y, &resting)) last = y;
+            if (inBody(x, y, &pile)) last = y;
         }
         return last;
     }
@@ -140,6 +149,14 @@ class Sandbox {
     ofFramePixels frameAndRead() { return harness.frameAndRead(); }
 
   private:
+    // Whether body touches another or a wall.
+    static bool resting(const b2Body& body) {
+        for (const b2ContactEdge* e = body.GetContactList(); e; e = e->next) {
+            if (e->contact->IsTouching()) return true;
+        }
+        return false;
+    }
+
     // Whether (x, y) lies inside a dynamic body, or inside one of those in among (sorted).
     class BodyAt : public b2QueryCallback {
       public:
@@ -228,7 +245,7 @@ class CrowdPile : public ::testing::TestWithParam<int> {};
 TEST_P(CrowdPile, PressesInsideAPileAndOnItsSurfaceEachMakeTheirShape) {
     ofSeedRandom(11);
     Sandbox sandbox;
-    sandbox.pile(GetParam());
+    ASSERT_TRUE(sandbox.pile(GetParam())) << "bodies still in flight after 600 steps";
     for (int i = 0; i < 30; ++i) {
         const int key = kPresses[i % 3];
         const bool inside = i % 2 == 0;
@@ -366,12 +383,8 @@ TEST_F(Crowd, SprayingTheWholeWindowFillsItAndThenRefusesWhatWouldNotFit) {
     EXPECT_LT(sandbox.shapes(), 3000);                   // some were refused...
     EXPECT_EQ(sandbox.notices(), 1) << sandbox.output(); // ...and said once, for the held keys
 
-    // Bodies made deep in the pile in its last moments still press their neighbours apart for
-    // some seconds; within ten of them the pile has settled. Each second of a full window costs
-    // the suite about as much as a second of the spray, so it steps no longer than it must.
-    int settling = 0;
-    for (; settling < 600 && contactsDeeperThan(sandbox.world(), kDeep) > kFewDeep; settling += 30) sandbox.step(30);
-    ASSERT_LE(contactsDeeperThan(sandbox.world(), kDeep), kFewDeep) << "still pressed after " << settling << " steps";
+    sandbox.step(120);
+    ASSERT_LE(contactsDeeperThan(sandbox.world(), kDeep), kFreshlySprayedDeep);
     for (const auto& c : sandbox.app().circleShapes) {
         const ofVec2f p = c->getPosition();
         ASSERT_TRUE(p.x >= 0 && p.x <= 1280 && p.y >= 0 && p.y <= 720) << p.x << ", " << p.y;

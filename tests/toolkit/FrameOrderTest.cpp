@@ -214,7 +214,6 @@ TEST(FrameOrder, APictureLeftWaitingByAnEndedLoopIsNotSwappedByLaterDrawing) {
     ofGetCurrentRenderer()->clear(); // would reach the ended loop
     EXPECT_EQ(log, Log{"clear 0"});
 }
-} // namespace
 
 // On X each read of a window's size is a round trip to the server: a frame reads them all at its
 // start, and a deferred swap has the window check its size once more, and nothing else asks.
@@ -250,3 +249,4 @@ TEST(FrameOrder, AFrameReadsTheWindowsSizesAtItsStartOnly) {
         EXPECT_EQ(window.reads, 0);
     }
 }
+} // namespace

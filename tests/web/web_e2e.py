@@ -11,6 +11,7 @@ says the program has set up. The repulsion scenario loads the example, sees its 
 --shot keeps a screenshot of the page with bodies in it.
 """
 import argparse
+import math
 import os
 import re
 import shutil
@@ -412,6 +413,42 @@ class DeviceCase:
         self.page.screenshot(path, clip=dict(x=left, y=top, width=right - left, height=bottom - top))
         return bytes(colour) in Picture(path, 1).pixels()
 
+    def watch_column(self, colour, x, y, layout):
+        """From now on the page looks for colour in the column of column_has in each frame the program
+        draws, as soon as it is drawn, until it is there; seen_in_column() tells. A small shape made
+        there rises off it within some twenty frames, fewer than a loaded machine's screenshots take."""
+        left, top, width, height = layout.canvas
+        backing_w, backing_h = layout.backing
+        x0, y0 = layout.to_page(x - 4, y - 40)
+        x1, y1 = layout.to_page(x + 4, y)
+        to_x = lambda css: (css - left) * backing_w / width
+        to_y = lambda css: (css - top) * backing_h / height
+        bx, by = int(to_x(x0)), int(to_y(y0))
+        bw, bh = max(1, math.ceil(to_x(x1)) - bx), max(1, math.ceil(to_y(y1)) - by)
+        # Read after the program's frame callback, before the browser shows and clears what it drew.
+        self.page.evaluate("""((x, y, w, h, rgb) => {
+            const gl = canvas.getContext('webgl');  // the program's own
+            const pixels = new Uint8Array(4 * w * h), raf = window.requestAnimationFrame;
+            const has = () => {
+                for (let i = 0; i < pixels.length; i += 4)
+                    if (pixels[i] === rgb[0] && pixels[i + 1] === rgb[1] && pixels[i + 2] === rgb[2]) return true;
+                return false;
+            };
+            window.seenInColumn = false;
+            window.requestAnimationFrame = (callback) => raf((time) => {
+                callback(time);
+                if (window.seenInColumn) return;
+                gl.readPixels(x, y, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+                if (has()) {
+                    window.seenInColumn = true;
+                    window.requestAnimationFrame = raf;
+                }
+            });
+        })(%d, %d, %d, %d, %s)""" % (bx, backing_h - by - bh, bw, bh, list(colour)))
+
+    def seen_in_column(self):
+        return self.page.evaluate("window.seenInColumn")
+
     def check_fit(self, when):
         """Nothing scrolls or is zoomed, the canvas is whole in view in the window's proportions, as large
         as fits and no larger than the window outside full screen, and its backing store is its CSS size
@@ -535,9 +572,10 @@ class DeviceCase:
         page.touch("cancel")
         page.wait_for("the cancelled finger's circle to rise away", lambda: not self.column_has(GREEN, x, y))
         for name, colour in (("Circle (c)", GREEN), ("Box (b)", RED)):
-            self.tap(name)
             layout = self.layout()
-            page.wait_for(f"{name} to make its shape where the finger was", lambda: self.column_has(colour, x, y, layout))
+            self.watch_column(colour, x, y, layout)
+            self.tap(name)
+            page.wait_for(f"{name} to make its shape where the finger was", self.seen_in_column)
             page.wait_for(f"{name}'s shape to rise", lambda: not self.column_has(colour, x, y, layout))
         # A held Circle makes one circle after another: the place keeps one for well over the time one
         # circle takes to rise off it, and it empties soon after the finger lifts.

@@ -413,10 +413,15 @@ class DeviceCase:
         self.page.screenshot(path, clip=dict(x=left, y=top, width=right - left, height=bottom - top))
         return bytes(colour) in Picture(path, 1).pixels()
 
+    def wait_made(self, what, colour, x, y, make):
+        """Calls make() and waits for colour in the column of column_has, looked for in each frame the
+        program draws as soon as it is drawn: a small shape made there rises off it within some twenty
+        frames, fewer than a loaded machine's screenshots may take."""
+        self.watch_column(colour, x, y, self.layout())
+        make()
+        self.page.wait_for(what, lambda: self.page.evaluate("window.seenInColumn"))
+
     def watch_column(self, colour, x, y, layout):
-        """From now on the page looks for colour in the column of column_has in each frame the program
-        draws, as soon as it is drawn, until it is there; seen_in_column() tells. A small shape made
-        there rises off it within some twenty frames, fewer than a loaded machine's screenshots take."""
         left, top, width, height = layout.canvas
         backing_w, backing_h = layout.backing
         x0, y0 = layout.to_page(x - 4, y - 40)
@@ -445,9 +450,6 @@ class DeviceCase:
                 }
             });
         })(%d, %d, %d, %d, %s)""" % (bx, backing_h - by - bh, bw, bh, list(colour)))
-
-    def seen_in_column(self):
-        return self.page.evaluate("window.seenInColumn")
 
     def check_fit(self, when):
         """Nothing scrolls or is zoomed, the canvas is whole in view in the window's proportions, as large
@@ -572,10 +574,8 @@ class DeviceCase:
         page.touch("cancel")
         page.wait_for("the cancelled finger's circle to rise away", lambda: not self.column_has(GREEN, x, y))
         for name, colour in (("Circle (c)", GREEN), ("Box (b)", RED)):
+            self.wait_made(f"{name} to make its shape where the finger was", colour, x, y, lambda: self.tap(name))
             layout = self.layout()
-            self.watch_column(colour, x, y, layout)
-            self.tap(name)
-            page.wait_for(f"{name} to make its shape where the finger was", self.seen_in_column)
             page.wait_for(f"{name}'s shape to rise", lambda: not self.column_has(colour, x, y, layout))
         # A held Circle makes one circle after another: the place keeps one for well over the time one
         # circle takes to rise off it, and it empties soon after the finger lifts.
@@ -641,8 +641,7 @@ class DeviceCase:
             # A mouse and keys first, as a laptop has them; then its touch screen.
             layout = self.layout()
             page.mouse("moved", *layout.to_page(400, 400))
-            page.key("c")
-            self.wait_colour("c's circle at the mouse", 400, 400, GREEN)
+            self.wait_made("c's circle at the mouse", GREEN, 400, 400, lambda: page.key("c"))
             page.mouse("pressed", *layout.to_page(640, 600))
             self.wait_colour("the big circle under the mouse", 640, 600, GREEN)
             page.mouse("released", *layout.to_page(640, 600))

@@ -145,12 +145,12 @@ class Run:
     def load(self, folder, sized=True):
         self.page.navigate(f"{self.url}{folder}/")
         self.wait_running()
+        # The loading line goes with the first frame, and the canvas takes its room in the next.
+        self.page.frames(2)
         if not sized:
             return
         r = self.args.ratio
         assert self.page.evaluate("devicePixelRatio") == r, f"device pixel ratio is not {r}"
-        # The loading line goes with the first frame, and the canvas takes its room in the next.
-        self.page.frames(2)
         width, height = self.page.evaluate("[canvas.width, canvas.height]")
         assert (width, height) == (WIDTH * r, HEIGHT * r), \
             f"the canvas's backing store is {width}x{height}, not {WIDTH * r:g}x{HEIGHT * r:g}"
@@ -417,39 +417,27 @@ class DeviceCase:
         """Calls make() and waits for colour in the column of column_has, looked for in each frame the
         program draws as soon as it is drawn: a small shape made there rises off it within some twenty
         frames, fewer than a loaded machine's screenshots may take."""
-        self.watch_column(colour, x, y, self.layout())
-        make()
-        self.page.wait_for(what, lambda: self.page.evaluate("window.seenInColumn"))
-
-    def watch_column(self, colour, x, y, layout):
-        left, top, width, height = layout.canvas
-        backing_w, backing_h = layout.backing
-        x0, y0 = layout.to_page(x - 4, y - 40)
-        x1, y1 = layout.to_page(x + 4, y)
-        to_x = lambda css: (css - left) * backing_w / width
-        to_y = lambda css: (css - top) * backing_h / height
-        bx, by = int(to_x(x0)), int(to_y(y0))
-        bw, bh = max(1, math.ceil(to_x(x1)) - bx), max(1, math.ceil(to_y(y1)) - by)
+        layout = self.layout()
+        window_w, window_h = layout.window()
+        scale_x, scale_y = layout.backing[0] / window_w, layout.backing[1] / window_h
+        left, top = int((x - 4) * scale_x), int((y - 40) * scale_y)
+        width, height = max(1, math.ceil((x + 4) * scale_x) - left), max(1, math.ceil(y * scale_y) - top)
         # Read after the program's frame callback, before the browser shows and clears what it drew.
         self.page.evaluate("""((x, y, w, h, rgb) => {
             const gl = canvas.getContext('webgl');  // the program's own
             const pixels = new Uint8Array(4 * w * h), raf = window.requestAnimationFrame;
-            const has = () => {
-                for (let i = 0; i < pixels.length; i += 4)
-                    if (pixels[i] === rgb[0] && pixels[i + 1] === rgb[1] && pixels[i + 2] === rgb[2]) return true;
-                return false;
-            };
             window.seenInColumn = false;
             window.requestAnimationFrame = (callback) => raf((time) => {
                 callback(time);
                 if (window.seenInColumn) return;
                 gl.readPixels(x, y, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-                if (has()) {
-                    window.seenInColumn = true;
-                    window.requestAnimationFrame = raf;
-                }
+                for (let i = 0; i < pixels.length && !window.seenInColumn; i += 4)
+                    window.seenInColumn = pixels[i] === rgb[0] && pixels[i + 1] === rgb[1] && pixels[i + 2] === rgb[2];
+                if (window.seenInColumn) window.requestAnimationFrame = raf;
             });
-        })(%d, %d, %d, %d, %s)""" % (bx, backing_h - by - bh, bw, bh, list(colour)))
+        })(%d, %d, %d, %d, %s)""" % (left, layout.backing[1] - top - height, width, height, list(colour)))
+        make()
+        self.page.wait_for(what, lambda: self.page.evaluate("window.seenInColumn"))
 
     def check_fit(self, when):
         """Nothing scrolls or is zoomed, the canvas is whole in view in the window's proportions, as large

@@ -333,6 +333,7 @@ DEVICES = {
 CLAMP_WARNING = "[warning] ofAppWebWindow: a "
 NEW_BUILD = "!!document.querySelector('meta[name=build]')"  # the page of the case's new build
 SHOT_SIDE = 2048  # the most device pixels a picture of the canvas takes across
+COLUMN_SIDE, COLUMN_HEIGHT = 4, 40  # window pixels either side of a place and above it, where a shape made there rises
 
 
 class Layout:
@@ -404,11 +405,11 @@ class DeviceCase:
         return Picture(path, 1).pixel(0, 0)
 
     def column_has(self, colour, x, y, layout=None):
-        """Whether colour is in the column of window pixels 4 either side of x, from 40 above y down to
-        y: a shape made at x, y and rising is there for a while, however small it is drawn."""
+        """Whether colour is in the column of window pixels COLUMN_SIDE either side of x, from COLUMN_HEIGHT
+        above y down to y: a shape made at x, y and rising is there for a while, however small it is drawn."""
         layout = layout or self.layout()
-        left, top = layout.to_page(x - 4, y - 40)
-        right, bottom = layout.to_page(x + 4, y)
+        left, top = layout.to_page(x - COLUMN_SIDE, y - COLUMN_HEIGHT)
+        right, bottom = layout.to_page(x + COLUMN_SIDE, y)
         path = os.path.join(self.run.work, "column.png")
         self.page.screenshot(path, clip=dict(x=left, y=top, width=right - left, height=bottom - top))
         return bytes(colour) in Picture(path, 1).pixels()
@@ -420,8 +421,9 @@ class DeviceCase:
         layout = self.layout()
         window_w, window_h = layout.window()
         scale_x, scale_y = layout.backing[0] / window_w, layout.backing[1] / window_h
-        left, top = int((x - 4) * scale_x), int((y - 40) * scale_y)
-        width, height = max(1, math.ceil((x + 4) * scale_x) - left), max(1, math.ceil(y * scale_y) - top)
+        left, top = int((x - COLUMN_SIDE) * scale_x), int((y - COLUMN_HEIGHT) * scale_y)
+        width = max(1, math.ceil((x + COLUMN_SIDE) * scale_x) - left)
+        height = max(1, math.ceil(y * scale_y) - top)
         # Read after the program's frame callback, before the browser shows and clears what it drew.
         self.page.evaluate("""((x, y, w, h, rgb) => {
             const gl = canvas.getContext('webgl');  // the program's own

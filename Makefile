@@ -161,7 +161,6 @@ WEB_CONFIGURE = $(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(W
 
 web:
 	@$(DEPS) build web
-	@bash scripts/web-sources.sh $(WEB_BUILD)/sources
 	@$(WEB_CONFIGURE) >/dev/null
 	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target site -j $(jobs) $(QUIET)
 

@@ -113,12 +113,38 @@ struct NoPaddleFilter : b2ContactFilter {
     }
 };
 
+// A world: the room, then what is in it; the callbacks and the call between steps may be empty.
 struct World {
     const char* name;
     int steps;
-    std::function<void(b2World&)> build;
-    std::function<void(b2World&, int step)> beforeStep; // may be empty
+    int pile;         // bodies resting in the room
+    bool paddles;     // the kinematic paddles
+    int thrown;       // small bodies thrown
+    float speed;      // at this many m/s
+    bool bullets;     // the thrown ones are bullets
+    bool subStepping; // the world solves one time of impact a step
+    bool fastSensor;  // and a bullet sensor crosses the room
+    b2ContactListener* listener;
+    b2ContactFilter* filter;
+    std::function<void(b2World&, int step)> beforeStep;
 };
+
+// Makes some bodies bullets and puts some to sleep between steps.
+void bulletsAndSleep(b2World& w, int step) {
+    int i = 0;
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext(), ++i) {
+        if (b->GetType() != b2_dynamicBody) continue;
+        if (step % 50 == 10 && i % 5 == 0) b->SetBullet(!b->IsBullet());
+        if (step % 70 == 20 && i % 11 == 0) b->SetAwake(false);
+    }
+}
+
+// Bullets every other step only: what a bullet's contacts kept from the sub-step before stays theirs.
+void bulletsEveryOtherStep(b2World& w, int step) {
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_dynamicBody) b->SetBullet(step % 2 == 0);
+    }
+}
 
 } // namespace
 
@@ -126,80 +152,40 @@ std::vector<ToiWorldDigest> toiWorldDigests(bool continuous) {
     BulletsFromCallbacks bulletsFromCallbacks;
     NoPaddleFilter noPaddleFilter;
     const World worlds[] = {
-        {"bullets into a pile", 240,
-         [](b2World& w) {
-             addRoom(w);
-             addPile(w, 90, 19);
-             throwSmall(w, 40, 150, true);
-         },
+        // name, steps, pile, paddles, thrown, speed, bullets, sub-stepping, fast sensor, callbacks
+        {"bullets into a pile", 240, 90, false, 40, 150, true, false, false, nullptr, nullptr, {}},
+        {"fast small bodies against thin walls", 240, 0, false, 120, 90, false, false, false, nullptr, nullptr, {}},
+        {"kinematic paddles through a pile", 240, 90, true, 30, 60, false, false, false, nullptr, nullptr, {}},
+        {"sensors, sleep and bullets set between steps", 300, 60, false, 30, 80, false, false, true, nullptr, nullptr,
+         bulletsAndSleep},
+        {"sub-stepping, bullets that stop being bullets between sub-steps", 300, 60, true, 80, 150, true, true, false,
+         nullptr, nullptr, bulletsEveryOtherStep},
+        {"a contact listener that makes bullets inside the step",
+         240,
+         90,
+         true,
+         40,
+         90,
+         false,
+         false,
+         false,
+         &bulletsFromCallbacks,
+         nullptr,
          {}},
-        {"fast small bodies against thin walls", 240,
-         [](b2World& w) {
-             addRoom(w);
-             throwSmall(w, 120, 90, false);
-         },
-         {}},
-        {"kinematic paddles through a pile", 240,
-         [](b2World& w) {
-             addRoom(w);
-             addPile(w, 90, 19);
-             addPaddles(w);
-             throwSmall(w, 30, 60, false);
-         },
-         {}},
-        {"sensors, sleep and bullets set between steps", 300,
-         [](b2World& w) {
-             addRoom(w);
-             addPile(w, 60, 19);
-             throwSmall(w, 30, 80, false);
-             addBody(w, b2_dynamicBody, {0, -10}, circle(0.3f), {120, 40}, true, true);
-         },
-         [](b2World& w, int step) {
-             int i = 0;
-             for (b2Body* b = w.GetBodyList(); b; b = b->GetNext(), ++i) {
-                 if (b->GetType() != b2_dynamicBody) continue;
-                 if (step % 50 == 10 && i % 5 == 0) b->SetBullet(!b->IsBullet());
-                 if (step % 70 == 20 && i % 11 == 0) b->SetAwake(false);
-             }
-         }},
-        {"sub-stepping, bullets that stop being bullets between sub-steps", 300,
-         [](b2World& w) {
-             w.SetSubStepping(true);
-             addRoom(w);
-             addPile(w, 60, 19);
-             addPaddles(w);
-             throwSmall(w, 80, 150, true);
-         },
-         [](b2World& w, int step) {
-             // What a bullet's contacts kept from the sub-step before stays theirs.
-             for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
-                 if (b->GetType() == b2_dynamicBody) b->SetBullet(step % 2 == 0);
-             }
-         }},
-        {"a contact listener that makes bullets inside the step", 240,
-         [&](b2World& w) {
-             w.SetContactListener(&bulletsFromCallbacks);
-             addRoom(w);
-             addPile(w, 90, 19);
-             addPaddles(w);
-             throwSmall(w, 40, 90, false);
-         },
-         {}},
-        {"a contact filter", 240,
-         [&](b2World& w) {
-             w.SetContactFilter(&noPaddleFilter);
-             addRoom(w);
-             addPile(w, 60, 19);
-             addPaddles(w);
-             throwSmall(w, 40, 90, true);
-         },
-         {}},
+        {"a contact filter", 240, 60, true, 40, 90, true, false, false, nullptr, &noPaddleFilter, {}},
     };
     std::vector<ToiWorldDigest> digests;
     for (const World& world : worlds) {
         b2World w({0, 10});
         w.SetContinuousPhysics(continuous);
-        world.build(w);
+        w.SetSubStepping(world.subStepping);
+        if (world.listener) w.SetContactListener(world.listener);
+        if (world.filter) w.SetContactFilter(world.filter);
+        addRoom(w);
+        addPile(w, world.pile, 19);
+        if (world.paddles) addPaddles(w);
+        throwSmall(w, world.thrown, world.speed, world.bullets);
+        if (world.fastSensor) addBody(w, b2_dynamicBody, {0, -10}, circle(0.3f), {120, 40}, true, true);
         for (int step = 0; step < world.steps; ++step) {
             if (world.beforeStep) world.beforeStep(w, step);
             w.Step(kStep, 8, 3);

@@ -64,18 +64,18 @@ int runBox2dAgainst(const std::string& self, const std::string& upstream, const 
         const std::string digest = ours[i].value("digest"), theirs = debian[i].value("digest");
         const bool equal = !digest.empty() && digest == theirs;
         differing += !equal;
-        const char* verdict = equal ? "equal" : "DIFFERENT";
+        const std::string verdict = equal ? "equal " + digest : "DIFFERENT " + digest + " " + theirs;
         if (ours[i].value("frame_max_ms").empty()) {
             std::printf("%-18s %s %s %s %s\n", jobs[i].label.c_str(), side(ours[i], debian[i], "step").c_str(),
                         side(ours[i], debian[i], "step_cpu").c_str(), side(ours[i], debian[i], "frame").c_str(),
-                        verdict);
+                        verdict.c_str());
         } else {
             if (i == 0 || ours[i - 1].value("frame_max_ms").empty()) {
                 std::printf("\n%-18s %-24s %-24s %-24s %s\n", "", "frame p50", "frame p99", "frame max", "digests");
             }
             std::printf("%-18s %s %s %s %s\n", jobs[i].label.c_str(), side(ours[i], debian[i], "frame_p50_ms").c_str(),
                         side(ours[i], debian[i], "frame_p99_ms").c_str(),
-                        side(ours[i], debian[i], "frame_max_ms").c_str(), verdict);
+                        side(ours[i], debian[i], "frame_max_ms").c_str(), verdict.c_str());
         }
     }
     std::printf("\n%s\n(%s; the runs' own log lines are in %s)\n",

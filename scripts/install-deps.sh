@@ -58,12 +58,30 @@ missing_packages() {
 # sources, in deb_src_file.
 deb_src=""
 deb_src_file=""
+# Whether apt's source files have a deb-src entry for the suite, from a plain read of them (one-line
+# and deb822 forms): every make command asks, and apt-get indextargets takes a second or two.
+#   has_deb_src SUITE
+has_deb_src() {
+  command -v apt-config >/dev/null || return 1
+  local list parts file files=()
+  eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
+  for file in "$list" "$parts"*.list "$parts"*.sources; do [ ! -f "$file" ] || files+=("$file"); done
+  [ ${#files[@]} -gt 0 ] || return 1
+  awk -v suite="$1" '
+    FNR == 1 || /^[[:space:]]*$/ { types = suites = 0 }
+    FILENAME ~ /\.list$/ && $1 == "deb-src" { for (i = 2; i <= NF; i++) if ($i == suite) found = 1 }
+    FILENAME ~ /\.sources$/ && tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb-src") types = 1 }
+    FILENAME ~ /\.sources$/ && tolower($1) == "suites:" { for (i = 2; i <= NF; i++) if ($i == suite) suites = 1 }
+    types && suites { found = 1 }
+    END { exit !found }' "${files[@]}"
+}
 missing_deb_src() {
   deb_src=""
   [[ " ${*} " == *" build "* || " ${*} " == *" web "* ]] || return 0
   command -v apt-get >/dev/null || return 0
   local suite entry file at
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  ! has_deb_src "$suite" || return 0
   local targets=(apt-get indextargets --format '$(SOURCESENTRY)' "Release: $suite")
   [ -z "$("${targets[@]}" 'Created-By: Sources')" ] || return 0
   entry=$("${targets[@]}" 'Created-By: Packages' | head -n 1)

@@ -13,8 +13,10 @@ struct ofMouseEventArgs;
 // the frame-loop thread; inside a step, calls that make or remove bodies and joints are refused.
 class ofxPhysicsWorld {
   public:
-    ofxPhysicsWorld();  // no world until init
-    ~ofxPhysicsWorld(); // tells the shapes still in the world that their bodies go, then destroys it
+    ofxPhysicsWorld(); // no world until init
+    // Tells the shapes still in the world that their bodies go, then destroys it. Between steps
+    // only: called inside one (from a contact listener), it logs a fatal error and aborts.
+    ~ofxPhysicsWorld();
     ofxPhysicsWorld(const ofxPhysicsWorld&) = delete;
     ofxPhysicsWorld& operator=(const ofxPhysicsWorld&) = delete;
 

@@ -52,12 +52,24 @@ TEST(PhysicsWorldWithoutInit, EveryOperationNeedingAWorldWarnsOnceAndChangesNoth
     }
 }
 
-TEST(PhysicsWorldWithoutInit, RateSetBeforeInitIsReplacedByInit) {
+// init starts from its Defaults, whatever was set before it: the world's gravity and sleeping too.
+TEST(PhysicsWorldWithoutInit, SettingsSetBeforeInitAreReplacedByInit) {
     LogCapture log;
     ofxPhysicsWorld physics;
     physics.setFPS(60);
+    physics.gravity = ofVec3f(3, -20, 0);
+    physics.allowSleeping = false;
+    physics.grabbingEnabled = false;
     physics.init();
     EXPECT_EQ(physics.fps, 30);
+    EXPECT_EQ(physics.gravity, ofVec3f(0, 5, 0));
+    EXPECT_EQ(physics.getWorld()->GetGravity(), b2Vec2(0, 5));
+    EXPECT_TRUE(physics.allowSleeping);
+    EXPECT_TRUE(physics.getWorld()->GetAllowSleeping());
+    EXPECT_TRUE(physics.grabbingEnabled);
+
+    physics.setGravity(0, -20);
+    EXPECT_EQ(physics.gravity, ofVec3f(0, 5, 0));
 }
 
 // ---- init, gravity, walls ------------------------------------------------------------------

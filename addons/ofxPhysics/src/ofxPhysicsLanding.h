@@ -14,7 +14,9 @@ struct ofxPhysicsLanding {
     static const float graze;
 
     // Looks at shape (metres, circle or polygon, in its own frame) placed at centre (metres) in
-    // world; room is the rectangle inside the walls (metres), or null where there are none.
+    // world; room is the rectangle inside the walls (metres), or null where there are none. With a
+    // notice, a room of no finite area above 0 is taken as none, and an outline of no finite area
+    // lands in nothing.
     static ofxPhysicsLanding find(b2World& world, const b2Shape& shape, const b2Vec2& centre, const b2AABB* room);
 
     int bodies = 0;   // dynamic bodies the outline overlaps by more than graze

@@ -51,6 +51,18 @@ TEST_F(Landing, InAPileTheOutlineMeetsItsBodiesAndThePileItsReach) {
     EXPECT_NEAR(l.filled, (18 * 200 * 20 + b2_pi * 4 * 4) / kRoomArea, 1e-4);
 }
 
+// Past the walls, as a window grown to full screen reaches, is outside; on a wall line is not.
+TEST_F(Landing, ACentrePastTheWallsIsOutsideAndOneOnThemIsNot) {
+    EXPECT_FALSE(physics.landingForCircle(640, 360, 10).outside);
+    EXPECT_FALSE(physics.landingForCircle(0, 0, 10).outside);
+    EXPECT_FALSE(physics.landingForBox(1280, 720, 8, 8).outside);
+    EXPECT_TRUE(physics.landingForCircle(1281, 360, 10).outside);
+    EXPECT_TRUE(physics.landingForBox(640, -1, 8, 8).outside);
+    ofxPhysicsWorld open;
+    open.init();
+    EXPECT_FALSE(open.landingForCircle(5000, 5000, 10).outside);
+}
+
 TEST_F(Landing, WithoutWallsNoRoomIsFull) {
     ofxPhysicsWorld open;
     open.init();

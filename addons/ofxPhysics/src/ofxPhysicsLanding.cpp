@@ -92,6 +92,8 @@ ofxPhysicsLanding ofxPhysicsLanding::find(b2World& world, const b2Shape& shape, 
     ofxPhysicsLanding landing;
     landing.bodies = int(overlaps.bodies.size());
     if (room) {
+        landing.outside = !(centre.x >= room->lowerBound.x && centre.x <= room->upperBound.x &&
+                            centre.y >= room->lowerBound.y && centre.y <= room->upperBound.y);
         landing.filled =
             ofxPhysicsRoom::filled(world, *room) + ofxPhysicsRoom::area(shape) / ofxPhysicsRoom::area(*room);
         landing.reach = ofxPhysicsRoom::reach(world, *room, centre);

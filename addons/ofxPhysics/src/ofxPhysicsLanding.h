@@ -19,7 +19,8 @@ struct ofxPhysicsLanding {
     // lands in nothing.
     static ofxPhysicsLanding find(b2World& world, const b2Shape& shape, const b2Vec2& centre, const b2AABB* room);
 
-    int bodies = 0;   // dynamic bodies the outline overlaps by more than graze
-    float filled = 0; // the share of the room its dynamic bodies and the new outline cover; 0 without walls
-    float reach = 0;  // how far across the room the pile through centre reaches (0 to 1); 0 without walls
+    int bodies = 0;       // dynamic bodies the outline overlaps by more than graze
+    float filled = 0;     // the share of the room its dynamic bodies and the new outline cover; 0 without walls
+    float reach = 0;      // how far across the room the pile through centre reaches (0 to 1); 0 without walls
+    bool outside = false; // centre lies beyond the walls (on a wall line is inside); false without walls
 };

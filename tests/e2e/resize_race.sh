@@ -30,6 +30,8 @@ if [ "${4:-}" = wm ]; then
 fi
 
 running() { kill -0 "$pid" 2>/dev/null; }
+# A picture of a window that goes while it is taken can hang import: ten seconds are enough.
+shot() { timeout 10 import -window "$wid" -depth 8 "$work/shot.ppm" 2>/dev/null; }
 # A frame is up after the resize (the left wall, halfway down), or the program has ended.
 drawn_or_ended() { ! running || { shot && [ "$(pixel 0 360)" = "120,0,120" ]; }; }
 failed=0

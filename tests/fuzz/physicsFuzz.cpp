@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ofBaseApp.h"
 #include "ofEvents.h"
 #include "ofGLRenderer.h"
 #include "ofGraphics.h"
@@ -271,6 +272,7 @@ struct Scene {
     std::unique_ptr<ofxPhysicsWorld> physics = std::make_unique<ofxPhysicsWorld>();
     std::vector<std::unique_ptr<ofxPhysicsCircle>> circles;
     std::vector<std::unique_ptr<ofxPhysicsRect>> boxes;
+    std::vector<const ofxPhysicsRect*> sizedStraight; // boxes whose half sizes were written, not set up
     int steps = 0;
 };
 
@@ -283,7 +285,8 @@ void newCircleAt(Scene& scene, float x, float y) {
 }
 
 void deleteShape(Scene& scene, bool circle, size_t which) {
-    if (circle && !scene.circles.empty()) scene.circles.erase(scene.circles.begin() + long(which % scene.circles.size()));
+    if (circle && !scene.circles.empty())
+        scene.circles.erase(scene.circles.begin() + long(which % scene.circles.size()));
     if (!circle && !scene.boxes.empty()) scene.boxes.erase(scene.boxes.begin() + long(which % scene.boxes.size()));
 }
 
@@ -353,7 +356,8 @@ class ContactScript : public b2ContactListener {
         case 12: expectLanding(w.landingForCircle(a.v[0], a.v[1], a.v[2]), "landingForCircle in a step"); break;
         case 13: w.setGravity(a.v[0], a.v[1]); break;
         case 14:
-            if (!scene.circles.empty()) scene.circles[a.target % scene.circles.size()]->setup(w.getWorld(), a.v[0], a.v[1], a.v[2]);
+            if (!scene.circles.empty())
+                scene.circles[a.target % scene.circles.size()]->setup(w.getWorld(), a.v[0], a.v[1], a.v[2]);
             break;
         default:
             if (shape) {
@@ -382,22 +386,35 @@ class CoreListener {
     CoreListener& operator=(const CoreListener&) = delete;
 
     void listen(int which, int order) {
-        switch (which % 4) {
-        case 0: ofAddListener(ofEvents().mousePressed, this, &CoreListener::onMouse, order); break;
-        case 1: ofAddListener(ofEvents().mouseDragged, this, &CoreListener::onMouse, order); break;
-        case 2: ofAddListener(ofEvents().mouseReleased, this, &CoreListener::onMouse, order); break;
-        default: ofAddListener(ofEvents().keyPressed, this, &CoreListener::onKey, order); break;
+        ofCoreEvents& e = ofEvents();
+        switch (which % 8) {
+        case 0: ofAddListener(e.mousePressed, this, &CoreListener::onMouse, order); break;
+        case 1: ofAddListener(e.mouseDragged, this, &CoreListener::onMouse, order); break;
+        case 2: ofAddListener(e.mouseReleased, this, &CoreListener::onMouse, order); break;
+        case 3: ofAddListener(e.keyPressed, this, &CoreListener::onKey, order); break;
+        case 4: ofAddListener(e.mouseScrolled, this, &CoreListener::onMouse, order); break;
+        case 5: ofAddListener(e.windowResized, this, &CoreListener::onResize, order); break;
+        case 6: ofAddListener(e.fileDragEvent, this, &CoreListener::onDrag, order); break;
+        default: ofAddListener(e.messageEvent, this, &CoreListener::onMessage, order); break;
         }
     }
     void onMouse(ofMouseEventArgs&) { act(); }
     void onKey(ofKeyEventArgs&) { act(); }
+    void onResize(ofResizeEventArgs&) { act(); }
+    void onDrag(ofDragInfo&) { act(); }
+    void onMessage(ofMessage&) { act(); }
 
   private:
     void removeAll() {
-        ofRemoveListener(ofEvents().mousePressed, this, &CoreListener::onMouse);
-        ofRemoveListener(ofEvents().mouseDragged, this, &CoreListener::onMouse);
-        ofRemoveListener(ofEvents().mouseReleased, this, &CoreListener::onMouse);
-        ofRemoveListener(ofEvents().keyPressed, this, &CoreListener::onKey);
+        ofCoreEvents& e = ofEvents();
+        ofRemoveListener(e.mousePressed, this, &CoreListener::onMouse);
+        ofRemoveListener(e.mouseDragged, this, &CoreListener::onMouse);
+        ofRemoveListener(e.mouseReleased, this, &CoreListener::onMouse);
+        ofRemoveListener(e.keyPressed, this, &CoreListener::onKey);
+        ofRemoveListener(e.mouseScrolled, this, &CoreListener::onMouse);
+        ofRemoveListener(e.windowResized, this, &CoreListener::onResize);
+        ofRemoveListener(e.fileDragEvent, this, &CoreListener::onDrag);
+        ofRemoveListener(e.messageEvent, this, &CoreListener::onMessage);
     }
     void act() {
         if (depth >= 2) return;
@@ -440,8 +457,9 @@ class CoreListener {
 
 // Listeners of one event that add, remove and notify while they are notified, checked against
 // what ofEvent's header promises: a listener removed during a notification is not called in it
-// any more, one added during it only from the next notification on, and every other one that was
-// there at its start is called once, in order.
+// any more, one added (or removed and added back) only from the next notification on, one only
+// added again in its turn as before, and every other one that was there at its start is called
+// once, in order.
 class ListenerPool {
   public:
     explicit ListenerPool(Choices& c) : in(c) {
@@ -454,7 +472,9 @@ class ListenerPool {
     ListenerPool& operator=(const ListenerPool&) = delete;
 
     void add(int id, int order) {
-        drop(id);
+        // One only added again keeps its turn in a notification running; a new one has none there.
+        const bool again = drop(id);
+        if (!again) touch(id);
         auto at = registered.begin();
         while (at != registered.end() && at->second <= order) ++at;
         registered.insert(at, {id, order});
@@ -462,6 +482,7 @@ class ListenerPool {
     }
     void remove(int id) {
         drop(id);
+        touch(id);
         event.remove(&members[size_t(id)], &Member::onEvent);
     }
     void notify(int depth) {
@@ -491,14 +512,18 @@ class ListenerPool {
         size_t next = 0; // where in snapshot the next call may come from
     };
 
-    void drop(int id) {
-        for (Notification& n : notifications) n.touched[size_t(id)] = true;
+    // Whether id was there.
+    bool drop(int id) {
         for (auto it = registered.begin(); it != registered.end(); ++it) {
             if (it->first == id) {
                 registered.erase(it);
-                return;
+                return true;
             }
         }
+        return false;
+    }
+    void touch(int id) {
+        for (Notification& n : notifications) n.touched[size_t(id)] = true;
     }
     void called(int id, int depth) {
         Notification& n = notifications.back();
@@ -507,7 +532,8 @@ class ListenerPool {
         if (at == n.snapshot.size())
             broken("ofEvent", "listener " + std::to_string(id) + " called out of its turn, or not there at the start");
         if (n.touched[size_t(id)])
-            broken("ofEvent", "listener " + std::to_string(id) + ", removed or added during the notification, called in it");
+            broken("ofEvent",
+                   "listener " + std::to_string(id) + ", removed or newly added during the notification, called in it");
         n.next = at + 1;
         n.called[size_t(id)] = true;
         switch (in.byte() % 6) {
@@ -669,6 +695,7 @@ void sizeFieldWrite(Choices& in, Scene& scene) {
         ofxPhysicsRect& b = *scene.boxes[which % scene.boxes.size()];
         b.halfWidth = v[0];
         b.halfHeight = v[1];
+        scene.sizedStraight.push_back(&b);
         b.updateMesh();
         b.draw();
         (void)b.getWidth();
@@ -722,9 +749,9 @@ void drawingCall(Choices& in, ofPath& path) {
 }
 
 // The notifications no other call reaches: keys, scrolls, the cursor entering and leaving, a
-// resize, dropped files and messages.
+// resize, dropped files, messages and touches.
 void notifyCall(Choices& in) {
-    const int choice = in.byte() % 8;
+    const int choice = in.byte() % 9;
     const int key = in.integer();
     const auto v = in.numbers<4>();
     switch (choice) {
@@ -741,7 +768,18 @@ void notifyCall(Choices& in) {
         ofNotifyDragEvent(std::move(info));
         break;
     }
-    default: ofSendMessage(text(in, 512)); break;
+    case 7: ofSendMessage(text(in, 512)); break;
+    default: {
+        ofTouchEventArgs touch;
+        touch.id = key;
+        touch.x = v[0];
+        touch.y = v[1];
+        ofCoreEvents& e = ofEvents();
+        ofEvent<ofTouchEventArgs>* events[] = {&e.touchDown, &e.touchMoved, &e.touchUp, &e.touchDoubleTap,
+                                               &e.touchCancelled};
+        events[in.byte() % 5]->notify(touch);
+        break;
+    }
     }
 }
 
@@ -750,6 +788,7 @@ void run(Choices& in) {
     ContactScript contacts(scene);
     CoreListener listener(scene, in);
     ListenerPool pool(in);
+    ofBaseApp app; // its entry points, which keep the mouse's place as ints
     ofPath path;
     auto& physics = scene.physics;
     auto& circles = scene.circles;
@@ -892,7 +931,9 @@ void run(Choices& in) {
                 const int choice = in.byte() % 23;
                 if (!shapeCall(in, *b, choice)) {
                     b->updateMesh();
-                    if (!std::isfinite(b->getWidth()) || !std::isfinite(b->getHeight()))
+                    const auto& straight = scene.sizedStraight;
+                    if (std::find(straight.begin(), straight.end(), b) == straight.end() &&
+                        (!std::isfinite(b->getWidth()) || !std::isfinite(b->getHeight())))
                         broken("box size", "not finite");
                 }
             }
@@ -979,6 +1020,14 @@ void run(Choices& in) {
             listener.listen(which, in.integer());
             break;
         }
+        case 52:
+            what = "an app's entry points on the core events, or off them";
+            if (in.byte() % 2) {
+                ofAddAppListeners(app);
+            } else {
+                ofRemoveAppListeners(app);
+            }
+            break;
         default:
             what = "a seed";
             ofSeedRandom(in.u32());
@@ -988,6 +1037,7 @@ void run(Choices& in) {
     }
     // The shapes go after the listener: their bodies' contacts end with them.
     if (b2World* world = physics->getWorld()) world->SetContactListener(nullptr);
+    ofRemoveAppListeners(app);
 }
 
 } // namespace

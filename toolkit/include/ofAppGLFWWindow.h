@@ -46,7 +46,7 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
     void makeDrawable(); // once the context is current, at GLFW's window's size; makes it current there
     // To GLFW's window's size, width x height window pixels, within what another client may make it.
     void fitDrawable(int width, int height);
-    void readLimits(); // the largest window the context can draw, once it is current
+    void readLimits();      // the largest window the context can draw, once it is current
     void readRefreshRate(); // of the monitor the window is on, or the primary one
     // What another client may make the window: up to the screens, or to what the program itself
     // asked for (width x height) when that is more, and never beyond what the context draws.

@@ -243,9 +243,9 @@ void ofAppGLFWWindow::makeDrawable() {
     // Its events go on to outer, GLFW's window, with outer's coordinates, as the child selects none.
     drawableWidth = std::clamp(outerAttributes.width, 1, kSafeWindowSide);
     drawableHeight = std::clamp(outerAttributes.height, 1, kSafeWindowSide);
-    drawable = XCreateWindow(display, outer, 0, 0, unsigned(drawableWidth), unsigned(drawableHeight), 0,
-                             outerAttributes.depth, InputOutput, outerAttributes.visual, CWBackPixmap | CWColormap,
-                             &attributes);
+    drawable =
+        XCreateWindow(display, outer, 0, 0, unsigned(drawableWidth), unsigned(drawableHeight), 0, outerAttributes.depth,
+                      InputOutput, outerAttributes.visual, CWBackPixmap | CWColormap, &attributes);
     XMapWindow(display, drawable);
     glXMakeCurrent(display, drawable, glfwGetGLXContext(window));
 }

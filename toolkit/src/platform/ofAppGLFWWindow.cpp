@@ -240,9 +240,9 @@ void ofAppGLFWWindow::makeDrawable() {
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None; // what the context draws, never cleared by the server first
     attributes.colormap = outerAttributes.colormap;
-    // Its events go on to outer, GLFW's window, with outer's coordinates, as the child selects none.
     drawableWidth = std::clamp(outerAttributes.width, 1, kSafeWindowSide);
     drawableHeight = std::clamp(outerAttributes.height, 1, kSafeWindowSide);
+    // It selects no events: they go on to outer, GLFW's window, in outer's coordinates.
     drawable =
         XCreateWindow(display, outer, 0, 0, unsigned(drawableWidth), unsigned(drawableHeight), 0, outerAttributes.depth,
                       InputOutput, outerAttributes.visual, CWBackPixmap | CWColormap, &attributes);

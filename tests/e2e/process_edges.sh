@@ -53,8 +53,8 @@ quit_with_escape 3
 
 # Another client resizes the window to X's largest, again and again as the frames go on: it comes
 # back to what the screens show and goes on drawing. Without a window manager nothing else stops
-# such a resize, and one landing just before the driver read the drawable's size crashed it (1 start
-# in 50; tests/e2e/resize_race.sh starts it many times).
+# such a resize, and one landing just before the driver read the drawable's size crashed it (2
+# starts in 100 at one resize, 67 at twenty: tests/e2e/resize_race.sh counts them).
 # A frame is up: the left wall, halfway down (at 1920x1080 the top wall's row 0 stays black).
 left_wall() { shot && [ "$(pixel 0 360)" = "120,0,120" ]; }
 resize_to_the_largest() { for _ in $(seq 20); do xdotool windowsize "$wid" 32767 32767; done; }

@@ -95,7 +95,8 @@ ofxPhysicsLanding ofxPhysicsLanding::find(b2World& world, const b2Shape& shape, 
         landing.outside = !(centre.x >= room->lowerBound.x && centre.x <= room->upperBound.x &&
                             centre.y >= room->lowerBound.y && centre.y <= room->upperBound.y);
         landing.filled =
-            ofxPhysicsRoom::filled(world, *room) + ofxPhysicsRoom::area(shape) / ofxPhysicsRoom::area(*room);
+            std::min(ofxPhysicsRoom::filled(world, *room) + ofxPhysicsRoom::area(shape) / ofxPhysicsRoom::area(*room),
+                     b2_maxFloat); // an outline far larger than a tiny room overflows it
         landing.reach = ofxPhysicsRoom::reach(world, *room, centre);
     }
     return landing;

@@ -81,6 +81,9 @@ test-asan:
 # which make test replays from then on; then it says how much of the addon and the toolkit it ran.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_S ?= 300
+# Inputs up to this many bytes: call sequences of a thousand calls and more. An input is kept as
+# slow only as it nears the timeout: 10000 solver iterations a step, as the world allows, take seconds.
+FUZZ_MAX_LEN ?= 16384
 FUZZ_FLAGS = -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow \
   -fno-sanitize-recover=all
 fuzz:
@@ -91,8 +94,9 @@ fuzz:
 	@mkdir -p $(FUZZ_BUILD)/corpus
 	@cd $(FUZZ_BUILD) && failures=$(CURDIR)/tests/fuzz/failures && before=$$(ls $$failures | wc -l) && \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  tests/physics_fuzz -max_total_time=$(FUZZ_S) -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
-	  -print_coverage=1 -artifact_prefix=$$failures/ corpus $(CURDIR)/tests/fuzz/corpus $$failures 2>fuzz.log; \
+	  tests/physics_fuzz -max_total_time=$(FUZZ_S) -max_len=$(FUZZ_MAX_LEN) -timeout=60 -report_slow_units=50 \
+	  -rss_limit_mb=4096 -print_final_stats=1 -print_coverage=1 -artifact_prefix=$$failures/ \
+	  corpus $(CURDIR)/tests/fuzz/corpus $$failures 2>fuzz.log; \
 	  status=$$?; \
 	  grep -E '^#[0-9]+[[:space:]]+DONE|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss)' fuzz.log; \
 	  grep -E '^(==[0-9]+==|SUMMARY|physicsFuzz:|.*Assertion)' fuzz.log | head -5; \

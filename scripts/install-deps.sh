@@ -12,10 +12,11 @@ set -euo pipefail
 
 # The groups, one line each: the group's name, then its packages.
 groups() {
-  # the compiler, CMake and the libraries the program links (Xlib for the window's X errors);
-  # dpkg-dev to unpack Box2D's source package, which the build compiles, and give Debian's flags
-  # for it (see "The build's sources" below)
-  echo build cmake g++ make dpkg-dev libglfw3-dev libgl-dev libglu1-mesa-dev libx11-dev
+  # the compiler, CMake and the libraries the program links (Xlib for the window's X errors and
+  # its drawable; GLFW's native header, which hands them over, includes XRandR's); dpkg-dev to
+  # unpack Box2D's source package, which the build compiles, and give Debian's flags for it (see
+  # "The build's sources" below)
+  echo build cmake g++ make dpkg-dev libglfw3-dev libgl-dev libglu1-mesa-dev libx11-dev libxrandr-dev
   # GoogleTest; a private X server with Mesa's software GL; xdotool, ImageMagick and a window
   # manager for the end-to-end test; pkg-config for the README's sketch built with a Makefile
   echo test libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri xdotool imagemagick openbox pkgconf

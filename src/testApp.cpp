@@ -87,15 +87,18 @@ void testApp::mousePressed(int, int, int) {
 void testApp::mouseReleased(int, int, int) { refusing = false; }
 
 bool testApp::hasRoom(const ofxPhysicsLanding& landing, const char* what, float x, float y) {
+    // The walls keep the window's size at setup: past them, where a grown window reaches, nothing
+    // would hold a body, and it would rise out of sight for good.
+    if (landing.outside) return refuse(what, x, y, "it is outside the walls; nothing is made there");
     if (!refuseWhereFull || landing.bodies == 0) return true;
     if (landing.filled <= fullShare && landing.reach <= fullReach) return true;
+    return refuse(what, x, y, "the pile there is pressed hard; nothing is made there until it gives way");
+}
+
+bool testApp::refuse(const char* what, float x, float y, const char* why) {
     // Once for a held key or a press, not for every repeat.
-    if (!refusing) {
-        ofLog(OF_LOG_NOTICE,
-              "testApp:: - no room for %s at (%.0f, %.0f): the pile there is pressed hard; nothing is made there "
-              "until it gives way -",
-              what, double(x), double(y));
-    }
+    if (!refusing)
+        ofLog(OF_LOG_NOTICE, "testApp:: - no room for %s at (%.0f, %.0f): %s -", what, double(x), double(y), why);
     refusing = true;
     return false;
 }

@@ -22,13 +22,14 @@ class testApp : public ofBaseApp {
     };
     static constexpr Material smallMaterial{3.0f, 0.53f, 0.1f}; // c and b
     static constexpr Material largeMaterial{0.1f, 0.9f, 0.9f};  // a mouse press
-    // A new body made inside others is pushed out of them into the pile's free side. There is no
-    // room for one where the window is full (see ofxPhysicsLanding.h): where its bodies, the new
-    // one with them, would cover more than fullShare of the area inside the walls (a settled pile
-    // covers about seven eighths of the space it takes, so that is a window three quarters full),
-    // or where the pile there reaches more than fullReach of the way from the top wall to the
-    // bottom one. A body made there could not be pushed out and would only squeeze the pile
-    // harder. In free space there is always room, whatever the window holds.
+    // A shape is made only with its centre inside the walls or on them: a window grown past them
+    // has no room beyond. A new body made inside others is pushed out of them into the pile's free
+    // side. There is no room for one where the window is full (see ofxPhysicsLanding.h): where its
+    // bodies, the new one with them, would cover more than fullShare of the area inside the walls
+    // (a settled pile covers about seven eighths of the space it takes, so that is a window three
+    // quarters full), or where the pile there reaches more than fullReach of the way from the top
+    // wall to the bottom one. A body made there could not be pushed out and would only squeeze the
+    // pile harder. In free space inside the walls there is always room, whatever the window holds.
     static constexpr float fullShare = 0.65f;
     static constexpr float fullReach = 0.85f;
     // m/s sideways for a body made inside others (see nudge).
@@ -64,6 +65,7 @@ class testApp : public ofBaseApp {
     void spawn(std::vector<std::shared_ptr<Shape>>& shapes, const ofxPhysicsLanding& landing, const char* what, float x,
                float y, const Material& material, Size... size);
     bool hasRoom(const ofxPhysicsLanding& landing, const char* what, float x, float y);
+    bool refuse(const char* what, float x, float y, const char* why); // the notice, once a press; false
     void nudge(ofxPhysicsShape& shape, const ofxPhysicsLanding& landing);
 
     bool refusing = false; // a refused spawn has been reported since c, b or the mouse was let go

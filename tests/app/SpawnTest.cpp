@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AppHarness.h"
+#include "LogCapture.h"
 #include "ofEvents.h"
 #include "ofUtils.h"
 
@@ -170,4 +171,65 @@ TEST_F(Spawn, FullScreenTogglesAndComesBackToTheSameWindowSize) {
     EXPECT_EQ(ofGetHeight(), 720);
     EXPECT_EQ(bodies(), 1);
 }
+// The walls keep the window's size at setup. A shape whose centre would lie beyond them is not
+// made, and that is said once a press; on a wall line or in a corner it is made, as ever.
+TEST_F(Spawn, AShapeIsMadeOnlyWithItsCentreInsideTheWallsOrOnThem) {
+    const struct {
+        float x, y;
+        bool inside;
+    } points[] = {{0, 0, true},       {1280, 720, true}, {1280, 300, true}, {640, 720, true},   {1279, 719, true},
+                  {1281, 300, false}, {640, 721, false}, {-1, 300, false},  {1900, 1000, false}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");
+        LogCapture log{OF_LOG_NOTICE};
+        const int before = shapes();
+        ofNotifyMouseMoved(p.x, p.y);
+        for (int key : {'c', 'c', 'b'}) ofNotifyKeyPressed(key);
+        ofNotifyKeyReleased('c');
+        ofNotifyKeyReleased('b');
+        EXPECT_EQ(shapes(), before + (p.inside ? 3 : 0));
+        EXPECT_EQ(bodies(), 1 + shapes());
+        const std::string refused = "[notice ] testApp:: - no room for a circle at (" + std::to_string(int(p.x)) +
+                                    ", " + std::to_string(int(p.y)) +
+                                    "): it is outside the walls; nothing is made there -\n";
+        EXPECT_EQ(log.output(), p.inside ? "" : refused);
+        harness.frame();
+    }
+}
+
+// Full screen on a screen larger than the window (the test's X screen is 1920 x 1080): keys and
+// a click past the walls make nothing, each press said once; inside them all is as before.
+TEST_F(Spawn, InAFullScreenLargerThanTheWallsNothingIsMadePastThem) {
+    ofNotifyKeyPressed('t');
+    for (int i = 0; i < 500 && ofGetWidth() <= 1280; ++i) harness.frame();
+    ASSERT_GT(ofGetWidth(), 1280);
+    ASSERT_GT(ofGetHeight(), 720);
+    LogCapture log{OF_LOG_NOTICE};
+
+    ofNotifyMouseMoved(1500, 900);
+    for (int i = 0; i < 5; ++i) ofNotifyKeyPressed('c'); // held: one notice
+    ofNotifyKeyPressed('b');
+    ofNotifyKeyReleased('c');
+    ofNotifyKeyReleased('b');
+    ofNotifyMousePressed(1500, 900, 0);
+    ofNotifyMouseReleased(1500, 900, 0);
+    harness.frames(3);
+    EXPECT_EQ(shapes(), 0);
+    EXPECT_EQ(log.count("testApp:: - no room for a circle at (1500, 900): it is outside the walls"), 2) << log.output();
+    EXPECT_EQ(log.count("testApp:: - no room for "), 2) << log.output();
+    EXPECT_EQ(joints(), 0);
+
+    ofNotifyMouseMoved(640, 360);
+    ofNotifyKeyPressed('c');
+    ofNotifyKeyPressed('b');
+    ofNotifyMousePressed(640, 360, 0);
+    EXPECT_EQ(shapes(), 3);
+    EXPECT_EQ(joints(), 1);
+    ofNotifyMouseReleased(640, 360, 0);
+    EXPECT_EQ(log.count("testApp:: - no room for "), 2) << log.output();
+
+    ofNotifyKeyPressed('t');
+    for (int i = 0; i < 500 && (ofGetWidth() != 1280 || ofGetHeight() != 720); ++i) harness.frame();
+}
+
 } // namespace

@@ -51,12 +51,15 @@ start "closed stdin, the log" stdin
 grep -qxF "[notice ] ofxPhysicsWorld:: - world created -" "$work/out" || fail "no world-created notice"
 quit_with_escape 3
 
-# Another client resizes the window to X's largest: it comes back to what the screens show and
-# goes on drawing. Without a window manager nothing else stops such a resize.
+# Another client resizes the window to X's largest, again and again as the frames go on: it comes
+# back to what the screens show and goes on drawing. Without a window manager nothing else stops
+# such a resize, and one landing just before the driver read the drawable's size crashed it (2
+# starts in 100 at one resize, 67 at twenty: tests/e2e/resize_race.sh counts them).
 # A frame is up: the left wall, halfway down (at 1920x1080 the top wall's row 0 stays black).
 left_wall() { shot && [ "$(pixel 0 360)" = "120,0,120" ]; }
+resize_to_the_largest() { for _ in $(seq 20); do xdotool windowsize "$wid" 32767 32767; done; }
 start "resized beyond the context" none
-xdotool windowsize "$wid" 32767 32767
+resize_to_the_largest
 wait_for "the window back within bounds" bounded
 grep -q "^\[warning\] ofAppGLFWWindow: resized to 32767x32767, more than the screens show, back to " "$work/out" ||
   fail "no warning of the resize"
@@ -83,7 +86,7 @@ if [ "${VISIBLE:-0}" != 1 ]; then
   wait_for "openbox" wm_ready
 fi
 start "resized beyond the context under a window manager" none
-xdotool windowsize "$wid" 32767 32767
+resize_to_the_largest
 wait_for "the window within bounds" bounded
 wait_for "a frame after the resize" left_wall
 quit_with_escape 3

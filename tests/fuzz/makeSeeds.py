@@ -87,6 +87,51 @@ def toolkit(choice, ints=(), numbers=()):
     return op(36, b(choice), b''.join(integer(v) for v in (list(ints) + [0, 0, 0, 0])[:4]), four(numbers))
 
 
+def contact_listener(actions, callbacks=15):
+    """From inside the step: (what, target, four numbers) played in turn by the callbacks asked for
+    (a bit each: begin, end, pre-solve, post-solve)."""
+    return op(40, b(len(actions) - 1), b''.join(b(what) + b(target) + four(v) for what, target, v in actions),
+              b(callbacks))
+
+
+def shape_field(shape, field, x=0, y=0, bits=0):
+    return op(41, b(shape), b(field), num(x), num(y), b(bits))
+
+
+circle_radius = lambda i, r: op(42, b(1), b(i), num(r), num(0))  # noqa: E731
+box_halves = lambda i, hw, hh: op(42, b(0), b(i), num(hw), num(hh))  # noqa: E731
+world_fields = lambda gx, gy, bits: op(43, num(gx), num(gy), num(0), b(bits))  # noqa: E731
+OWN_CIRCLE, OWN_BOX, OWN_EDGE = 0, 1, 2
+
+
+def own_shape(kind, *numbers):
+    return b(kind) + b''.join(num(v) for v in (list(numbers) + [0] * 5)[:5])
+
+
+landing_for = lambda shape, x, y: op(44, shape, num(x), num(y))  # noqa: E731
+
+
+def room_call(choice, room, *rest):
+    return op(45, b(choice), four(room), *rest)
+
+
+def text(t, encoding='utf-8'):
+    data = t.encode(encoding) if isinstance(t, str) else t
+    return struct.pack('<H', len(data)) + data
+
+
+def drawing(choice, *numbers, extra=b''):
+    return op(46, b(choice), four(numbers), extra)
+
+
+def notify(choice, key=0, numbers=(), extra=b''):
+    return op(48, b(choice), integer(key), four(numbers), extra)
+
+
+pool_notify = op(49)
+pool_add = lambda i, order: op(50, b(i), integer(order))  # noqa: E731
+core_listener = lambda which, order: op(51, b(which), integer(order))  # noqa: E731
+app_listeners = lambda on: op(52, b(1 if on else 0))  # noqa: E731
 delete_circle = lambda i: op(34, b(1), b(i))  # noqa: E731
 delete_box = lambda i: op(34, b(0), b(i))  # noqa: E731
 spawn = lambda x, y: op(35, num(x), num(y))  # noqa: E731
@@ -119,6 +164,36 @@ SEEDS = {
     toolkit(13, [0]) + toolkit(13, [1]) + toolkit(13, [1]) + toolkit(7, numbers=[640, 360, 1e30]),
 }
 
+SEEDS.update({
+    # A contact listener that makes, destroys and steps from inside the step, circles piling up.
+    'contacts': SETUP + spawn(300, 300) + spawn(310, 300) + spawn(320, 300) + new_box + box_setup(0, 300, 250, 20, 20) +
+    contact_listener([(0, 0, ()), (1, 1, ()), (3, 0, ()), (4, 0, ()), (10, 2, (5, 5))]) + update(8) +
+    contact_listener([(2, 0, ()), (9, 0, (300, 300)), (13, 0, (0, 20))], callbacks=5) + update(8) + counts,
+    # The public fields written straight, then set up and drawn.
+    'fields': SETUP + new_circle + new_box + shape_field(0, 0, 1.5) + shape_field(0, 1, 3, -3) + shape_field(1, 8, bits=31) +
+    shape_field(1, 9, 2) + circle_setup(0, 300, 300, 10) + box_setup(0, 400, 300, 10, 10) + circle_radius(0, 25) +
+    box_halves(0, 30, 5) + world_fields(0, 9.8, 0b101011) + update(4) + draw,
+    # A caller's own outlines and rooms, and the units under the world called straight.
+    'rooms': SETUP + spawn(300, 300) + update(8) + landing_for(own_shape(OWN_CIRCLE, 1, 0, 0), 300, 300) +
+    landing_for(own_shape(OWN_BOX, 1, 0.5, 0, 0, 0.3), 300, 300) + landing_for(own_shape(OWN_EDGE, 0, 0, 1, 1), 1, 1) +
+    room_call(0, (0, 0, 10, 10), own_shape(OWN_BOX, 1, 1)) + room_call(1, (0, 0, 42.7, 24)) +
+    room_call(2, (0, 0, 42.7, 24), num(10), num(0.5)) +
+    room_call(3, (0, 0, 42.7, 24), own_shape(OWN_CIRCLE, 0.5), num(10), num(10), b(1)) + room_call(4, (0, 0, 42.7, 24)),
+    # A path filled, the matrix moved and turned, text of every byte.
+    'drawing': BARE + drawing(0, 10, 10) + drawing(1, 100, 10) + drawing(1, 50, 80) + drawing(2) + drawing(4) +
+    drawing(5, 20, 30) + drawing(7, 45) + drawing(8, 90, 0, 1, 0) + drawing(9, 20, 30, extra=text(bytes(range(256)))) +
+    drawing(3) + drawing(4),
+    # Keys, scrolls, a resize, dropped files and a message; listeners that add, remove and notify
+    # while notified, and one on the mouse that ends the world under the grab.
+    'events': SETUP + notify(0, 99) + notify(1, 99) + notify(2, 0, (1, 2, 0, -1)) + notify(3) + notify(4) +
+    notify(5, 1280, extra=integer(720)) + notify(6, 0, (5, 5), extra=b(2) + text('/tmp/a') + text('')) +
+    notify(7, extra=text('hello')) + app_listeners(True) + move(math.nan, 3e38) + notify(2, 0, (math.inf, 1, 0, 0)) +
+    notify(8, 1, (5, 5), extra=b(0)) + core_listener(5, 0) + notify(5, 10, extra=integer(10)) + b(4) + b(0) + b(0) +
+    pool_add(0, 0) + pool_add(1, 1) + pool_add(2, 1) + pool_notify + b(1) + b(2) +
+    b(2) + b(0) + b(5) + b(0) + b(3) + b(0) + b(0) + b(0) + core_listener(0, 100) + spawn(300, 300) +
+    press(300, 300) + b(1) + b(1) + update(4) + release(300, 300),
+})
+
 # Each of these failed before the fix it is named after (and passes since).
 FAILURES = {
     # setRotationFriction(NaN) and then setup: Box2D's assert on the body's angular damping.
@@ -134,6 +209,10 @@ FAILURES = {
     spawn(600, 300) + press(600, 300) + update(8),
     # ofToString of 3e38 with 30 digits: cut at 63 characters; with INT_MAX digits: 56 s, 10.5 GB.
     'fault-to-string-long': BARE + to_string(3e38, 30) + to_string(-3e38, 2**31 - 1),
+    # ofxPhysicsLanding::find of a 1 m circle in a room 1e-20 m a side (an area a float holds): filled inf.
+    'fault-landing-tiny-room': SETUP + room_call(3, (0, 0, 1e-20, 1e-20), own_shape(OWN_CIRCLE, 1), num(0), num(0), b(1)),
+    # ofxPhysicsRoom::filled of that room around a circle made at its corner: inf.
+    'fault-room-filled-tiny': SETUP + spawn(0, 0) + room_call(1, (0, 0, 1e-20, 1e-20)),
 }
 
 

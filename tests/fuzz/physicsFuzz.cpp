@@ -1,8 +1,11 @@
-// Random sequences of every public call of the physics addon and of the toolkit's setters and
-// string utilities, with the values a careless or hostile caller could pass: NaN, infinities,
-// denormals, huge and negative numbers. What must hold after every call: no sanitizer report, no
-// Box2D assert, every body finite, and a body inside the walls before a step still inside after.
-// A broken rule aborts with a line saying which, so libFuzzer keeps the input.
+// Random sequences of every public call of the physics addon and of the toolkit that needs no
+// window, with the values a careless or hostile caller could pass: NaN, infinities, denormals,
+// huge and negative numbers; the public fields written straight; a contact listener acting from
+// inside the world's step; event listeners that add, remove and notify while they are notified.
+// What must hold after every call: no sanitizer report, no Box2D assert, every body finite, a
+// body inside the walls before a step still inside after, a tessellation finite, and each event
+// calling exactly the listeners its header promises. A broken rule aborts with a line saying
+// which, so libFuzzer keeps the input.
 #include <algorithm>
 #include <array>
 #include <box2d/box2d.h>
@@ -17,13 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "ofBaseApp.h"
 #include "ofEvents.h"
 #include "ofGLRenderer.h"
 #include "ofGraphics.h"
 #include "ofLog.h"
+#include "ofPath.h"
 #include "ofUtils.h"
 #include "ofxPhysicsCircle.h"
+#include "ofxPhysicsKeepInside.h"
+#include "ofxPhysicsLanding.h"
 #include "ofxPhysicsRect.h"
+#include "ofxPhysicsRoom.h"
 #include "ofxPhysicsScale.h"
 #include "ofxPhysicsWorld.h"
 
@@ -258,20 +266,540 @@ void sandboxSetup(ofxPhysicsWorld& physics) {
     physics.registerGrabbing();
 }
 
-void run(Choices& in) {
-    auto physics = std::make_unique<ofxPhysicsWorld>();
-    // Declared after the world, so that they go first, as in the sandbox; a choice below ends the
-    // world before them too.
+// What one input plays with. The world is declared first, so that the shapes go before it, as in
+// the sandbox; a choice ends the world before them too.
+struct Scene {
+    std::unique_ptr<ofxPhysicsWorld> physics = std::make_unique<ofxPhysicsWorld>();
     std::vector<std::unique_ptr<ofxPhysicsCircle>> circles;
     std::vector<std::unique_ptr<ofxPhysicsRect>> boxes;
-    if (in.byte() % 4) sandboxSetup(*physics);
+    std::vector<const ofxPhysicsRect*> sizedStraight; // boxes whose half sizes were written, not set up
     int steps = 0;
+};
+
+void newCircleAt(Scene& scene, float x, float y) {
+    if (scene.circles.size() >= kMostShapes) return;
+    auto c = std::make_unique<ofxPhysicsCircle>();
+    c->setPhysics(3, 0.53f, 0.1f);
+    c->setup(scene.physics->getWorld(), x, y, ofRandom(4, 20));
+    scene.circles.push_back(std::move(c));
+}
+
+void deleteShape(Scene& scene, bool circle, size_t which) {
+    if (circle && !scene.circles.empty())
+        scene.circles.erase(scene.circles.begin() + long(which % scene.circles.size()));
+    if (!circle && !scene.boxes.empty()) scene.boxes.erase(scene.boxes.begin() + long(which % scene.boxes.size()));
+}
+
+ofxPhysicsShape* anyShape(Scene& scene, size_t which) {
+    const size_t count = scene.circles.size() + scene.boxes.size();
+    if (!count) return nullptr;
+    which %= count;
+    if (which < scene.circles.size()) return scene.circles[which].get();
+    return scene.boxes[which - scene.circles.size()].get();
+}
+
+// What a caller's b2ContactListener does from inside the world's step, in turns: every call the
+// addon makes refuses or does what it says, and the step goes on. Ending the world itself there
+// is left out: that is a fatal mistake, said so before it aborts.
+class ContactScript : public b2ContactListener {
+  public:
+    explicit ContactScript(Scene& s) : scene(s) {}
+
+    // Reads up to four actions and the callbacks that play them, and listens to world.
+    void install(Choices& in, b2World& world) {
+        actions.clear();
+        for (int n = 1 + in.byte() % 4; n > 0; --n) actions.push_back({in.byte(), in.byte(), in.numbers<4>()});
+        callbacks = in.byte();
+        world.SetContactListener(this);
+    }
+    void beforeStep() { acted = 0; }
+
+    void BeginContact(b2Contact* c) override { act(1, c); }
+    void EndContact(b2Contact* c) override { act(2, c); }
+    void PreSolve(b2Contact* c, const b2Manifold*) override { act(4, c); }
+    void PostSolve(b2Contact* c, const b2ContactImpulse*) override { act(8, c); }
+
+  private:
+    struct Action {
+        uint8_t what, target;
+        std::array<float, 4> v;
+    };
+    static constexpr int kMostPerStep = 32;
+
+    void act(uint8_t callback, b2Contact* contact) {
+        // Also called as a body goes (EndContact), outside any step: only the step's calls count here.
+        if (!contact->GetFixtureA()->GetBody()->GetWorld()->IsLocked()) return;
+        if (!(callbacks & callback) || actions.empty() || acted >= kMostPerStep) return;
+        const Action& a = actions[size_t(acted++) % actions.size()];
+        ofxPhysicsWorld& w = *scene.physics;
+        ofxPhysicsShape* shape = anyShape(scene, a.target);
+        const b2Vec2 at = contact->GetFixtureA()->GetBody()->GetPosition();
+        switch (a.what % 16) {
+        case 0: newCircleAt(scene, at.x * kPixelsPerMetre, at.y * kPixelsPerMetre); break;
+        case 1:
+            if (shape) shape->destroy();
+            break;
+        case 2: deleteShape(scene, a.target % 2, a.target / 2); break;
+        case 3: w.update(); break;
+        case 4: w.init(); break;
+        case 5: w.createBounds(a.v[0], a.v[1], a.v[2], a.v[3]); break;
+        case 6: w.grabShapeDown(a.v[0], a.v[1], 0); break;
+        case 7: w.grabShapeDragged(a.v[0], a.v[1], 0); break;
+        case 8: w.grabShapeUp(a.v[0], a.v[1], 0); break;
+        case 9: ofNotifyMousePressed(a.v[0], a.v[1], 0); break;
+        case 10:
+            if (shape) shape->setPosition(a.v[0], a.v[1]);
+            break;
+        case 11:
+            if (shape) shape->addImpulseForce(ofVec2f(a.v[0], a.v[1]), ofVec2f(a.v[2], a.v[3]));
+            break;
+        case 12: expectLanding(w.landingForCircle(a.v[0], a.v[1], a.v[2]), "landingForCircle in a step"); break;
+        case 13: w.setGravity(a.v[0], a.v[1]); break;
+        case 14:
+            if (!scene.circles.empty())
+                scene.circles[a.target % scene.circles.size()]->setup(w.getWorld(), a.v[0], a.v[1], a.v[2]);
+            break;
+        default:
+            if (shape) {
+                b2Filter filter;
+                filter.maskBits = uint16_t(a.target);
+                shape->setFilterData(filter);
+            }
+            break;
+        }
+    }
+
+    Scene& scene;
+    std::vector<Action> actions;
+    uint8_t callbacks = 0; // which of the four play an action: a bit each, in their order above
+    int acted = 0;
+};
+
+// Listeners of the core events, as an app's or another addon's, that act on the scene while the
+// world's own grab listeners are notified beside them: ending the world or its shapes, or
+// notifying again. What a step must not do (end its own world) they leave out there.
+class CoreListener {
+  public:
+    CoreListener(Scene& s, Choices& c) : scene(s), in(c) {}
+    ~CoreListener() { removeAll(); }
+    CoreListener(const CoreListener&) = delete;
+    CoreListener& operator=(const CoreListener&) = delete;
+
+    void listen(int which, int order) {
+        ofCoreEvents& e = ofEvents();
+        switch (which % 8) {
+        case 0: ofAddListener(e.mousePressed, this, &CoreListener::onMouse, order); break;
+        case 1: ofAddListener(e.mouseDragged, this, &CoreListener::onMouse, order); break;
+        case 2: ofAddListener(e.mouseReleased, this, &CoreListener::onMouse, order); break;
+        case 3: ofAddListener(e.keyPressed, this, &CoreListener::onKey, order); break;
+        case 4: ofAddListener(e.mouseScrolled, this, &CoreListener::onMouse, order); break;
+        case 5: ofAddListener(e.windowResized, this, &CoreListener::onResize, order); break;
+        case 6: ofAddListener(e.fileDragEvent, this, &CoreListener::onDrag, order); break;
+        default: ofAddListener(e.messageEvent, this, &CoreListener::onMessage, order); break;
+        }
+    }
+    void onMouse(ofMouseEventArgs&) { act(); }
+    void onKey(ofKeyEventArgs&) { act(); }
+    void onResize(ofResizeEventArgs&) { act(); }
+    void onDrag(ofDragInfo&) { act(); }
+    void onMessage(ofMessage&) { act(); }
+
+  private:
+    void removeAll() {
+        ofCoreEvents& e = ofEvents();
+        ofRemoveListener(e.mousePressed, this, &CoreListener::onMouse);
+        ofRemoveListener(e.mouseDragged, this, &CoreListener::onMouse);
+        ofRemoveListener(e.mouseReleased, this, &CoreListener::onMouse);
+        ofRemoveListener(e.keyPressed, this, &CoreListener::onKey);
+        ofRemoveListener(e.mouseScrolled, this, &CoreListener::onMouse);
+        ofRemoveListener(e.windowResized, this, &CoreListener::onResize);
+        ofRemoveListener(e.fileDragEvent, this, &CoreListener::onDrag);
+        ofRemoveListener(e.messageEvent, this, &CoreListener::onMessage);
+    }
+    void act() {
+        if (depth >= 2) return;
+        ++depth;
+        const b2World* world = scene.physics->getWorld();
+        const bool inStep = world && world->IsLocked();
+        switch (in.byte() % 8) {
+        case 1:
+            if (inStep) break;
+            scene.physics = std::make_unique<ofxPhysicsWorld>();
+            if (in.byte() % 2) sandboxSetup(*scene.physics);
+            break;
+        case 2: scene.physics->init(); break;
+        case 3: scene.physics->registerGrabbing(); break;
+        case 4: {
+            const bool circle = in.byte() % 2;
+            deleteShape(scene, circle, in.byte());
+            break;
+        }
+        case 5: {
+            const auto v = in.numbers<2>();
+            ofNotifyMousePressed(v[0], v[1], 0);
+            break;
+        }
+        case 6: {
+            const auto v = in.numbers<2>();
+            ofNotifyMouseReleased(v[0], v[1], 0);
+            break;
+        }
+        case 7: removeAll(); break;
+        default: break;
+        }
+        --depth;
+    }
+
+    Scene& scene;
+    Choices& in;
+    int depth = 0;
+};
+
+// Listeners of one event that add, remove and notify while they are notified, checked against
+// what ofEvent's header promises: a listener removed during a notification is not called in it
+// any more, one added (or removed and added back) only from the next notification on, one only
+// added again in its turn as before, and every other one that was there at its start is called
+// once, in order.
+class ListenerPool {
+  public:
+    explicit ListenerPool(Choices& c) : in(c) {
+        for (int i = 0; i < kCount; ++i) members[size_t(i)] = {this, i};
+    }
+    ~ListenerPool() {
+        for (Member& m : members) event.remove(&m, &Member::onEvent);
+    }
+    ListenerPool(const ListenerPool&) = delete;
+    ListenerPool& operator=(const ListenerPool&) = delete;
+
+    void add(int id, int order) {
+        // One only added again keeps its turn in a notification running; a new one has none there.
+        const bool again = drop(id);
+        if (!again) touch(id);
+        auto at = registered.begin();
+        while (at != registered.end() && at->second <= order) ++at;
+        registered.insert(at, {id, order});
+        event.add(&members[size_t(id)], &Member::onEvent, order);
+    }
+    void remove(int id) {
+        drop(id);
+        touch(id);
+        event.remove(&members[size_t(id)], &Member::onEvent);
+    }
+    void notify(int depth) {
+        Notification n;
+        for (const auto& r : registered) n.snapshot.push_back(r.first);
+        notifications.push_back(n);
+        int args = depth;
+        event.notify(args);
+        const Notification& done = notifications.back();
+        for (int id : done.snapshot) {
+            if (!done.called[size_t(id)] && !done.touched[size_t(id)])
+                broken("ofEvent", "listener " + std::to_string(id) + ", there throughout, was not called");
+        }
+        notifications.pop_back();
+    }
+
+  private:
+    static constexpr int kCount = 6;
+    struct Member {
+        ListenerPool* pool = nullptr;
+        int id = 0;
+        void onEvent(int& depth) { pool->called(id, depth); }
+    };
+    struct Notification {
+        std::vector<int> snapshot; // the listeners at its start, in their order
+        std::array<bool, kCount> touched{}, called{};
+        size_t next = 0; // where in snapshot the next call may come from
+    };
+
+    // Whether id was there.
+    bool drop(int id) {
+        for (auto it = registered.begin(); it != registered.end(); ++it) {
+            if (it->first == id) {
+                registered.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+    void touch(int id) {
+        for (Notification& n : notifications) n.touched[size_t(id)] = true;
+    }
+    void called(int id, int depth) {
+        Notification& n = notifications.back();
+        size_t at = n.next;
+        while (at < n.snapshot.size() && n.snapshot[at] != id) ++at;
+        if (at == n.snapshot.size())
+            broken("ofEvent", "listener " + std::to_string(id) + " called out of its turn, or not there at the start");
+        if (n.touched[size_t(id)])
+            broken("ofEvent",
+                   "listener " + std::to_string(id) + ", removed or newly added during the notification, called in it");
+        n.next = at + 1;
+        n.called[size_t(id)] = true;
+        switch (in.byte() % 6) {
+        case 1: remove(in.byte() % kCount); break;
+        case 2: {
+            const int other = in.byte() % kCount;
+            add(other, kOrders[in.byte() % 4]);
+            break;
+        }
+        case 3:
+            if (depth < 3) notify(depth + 1);
+            break;
+        case 4: remove(id); break;
+        case 5: add(id, kOrders[in.byte() % 4]); break;
+        default: break;
+        }
+    }
+
+    static constexpr int kOrders[4] = {-1, 0, 1, 100};
+    Choices& in;
+    ofEvent<int> event;
+    std::array<Member, kCount> members;
+    std::vector<std::pair<int, int>> registered; // id and order, as the event should hold them
+    std::vector<Notification> notifications;     // those running, the innermost last
+};
+
+// A caller's own outline for landingFor, ofxPhysicsRoom and ofxPhysicsLanding: a circle, a box
+// placed and turned in its own frame, or an edge (which they leave out).
+struct OwnShape {
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2EdgeShape edge;
+    const b2Shape* shape = &circle;
+
+    explicit OwnShape(Choices& in) {
+        const int kind = in.byte() % 3;
+        const auto v = in.numbers<5>();
+        if (kind == 0) {
+            circle.m_radius = v[0];
+            circle.m_p.Set(v[1], v[2]);
+        } else if (kind == 1) {
+            polygon.SetAsBox(v[0], v[1], b2Vec2(v[2], v[3]), v[4]);
+            shape = &polygon;
+        } else {
+            edge.SetTwoSided(b2Vec2(v[0], v[1]), b2Vec2(v[2], v[3]));
+            shape = &edge;
+        }
+    }
+};
+
+b2AABB roomOf(const std::array<float, 4>& v) {
+    b2AABB room;
+    room.lowerBound.Set(v[0], v[1]);
+    room.upperBound.Set(v[2], v[3]);
+    return room;
+}
+
+// A room these calls can answer for: finite corners, in order, of a finite area above 0.
+bool ordinary(const b2AABB& room) {
+    const float w = room.upperBound.x - room.lowerBound.x, h = room.upperBound.y - room.lowerBound.y;
+    return std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0 && std::isfinite(w * h) && w * h > 0;
+}
+
+// ofxPhysicsRoom, ofxPhysicsLanding::find and ofxPhysicsKeepInside called straight, as their
+// installed headers allow, with rooms of any corners.
+void roomCall(Choices& in, Scene& scene) {
+    b2World* world = scene.physics->getWorld();
+    const int choice = in.byte() % 5;
+    const b2AABB room = roomOf(in.numbers<4>());
+    if (choice == 0) {
+        const OwnShape own(in);
+        (void)ofxPhysicsRoom::area(*own.shape);
+        (void)ofxPhysicsRoom::area(room);
+        return;
+    }
+    if (!world) return;
+    switch (choice) {
+    case 1: {
+        const float filled = ofxPhysicsRoom::filled(*world, room);
+        if (ordinary(room) && !(filled >= 0 && std::isfinite(filled)))
+            broken("ofxPhysicsRoom::filled", "answered " + std::to_string(filled));
+        break;
+    }
+    case 2: {
+        const auto p = in.numbers<2>();
+        const float reach = ofxPhysicsRoom::reach(*world, room, b2Vec2(p[0], p[1]));
+        if (ordinary(room) && !(reach >= 0 && reach <= 1))
+            broken("ofxPhysicsRoom::reach", "answered " + std::to_string(reach));
+        break;
+    }
+    case 3: {
+        const OwnShape own(in);
+        const auto c = in.numbers<2>();
+        expectLanding(ofxPhysicsLanding::find(*world, *own.shape, b2Vec2(c[0], c[1]), in.byte() % 2 ? &room : nullptr),
+                      "ofxPhysicsLanding::find");
+        break;
+    }
+    default: {
+        // Around a step of the world's own, as the header says.
+        if (scene.steps >= kMostSteps) break;
+        ++scene.steps;
+        ofxPhysicsKeepInside keep;
+        keep.remember(*world, room);
+        world->Step(1.0f / 60, 8, 3);
+        keep.putBack();
+        break;
+    }
+    }
+}
+
+// The public fields of a shape, of the world and of a shape's size, written straight.
+void shapeFieldWrite(Choices& in, Scene& scene) {
+    ofxPhysicsShape* s = anyShape(scene, in.byte());
+    const int field = in.byte() % 20;
+    const auto v = in.numbers<2>();
+    const uint8_t bits = in.byte();
+    if (!s) return;
+    b2BodyDef& def = s->bodyDef;
+    switch (field) {
+    case 0: def.angle = v[0]; break;
+    case 1: def.linearVelocity.Set(v[0], v[1]); break;
+    case 2: def.angularVelocity = v[0]; break;
+    case 3: def.linearDamping = v[0]; break;
+    case 4: def.angularDamping = v[0]; break;
+    case 5: def.gravityScale = v[0]; break;
+    case 6: def.position.Set(v[0], v[1]); break;
+    case 7: def.type = b2BodyType(bits % 3); break;
+    case 8:
+        def.fixedRotation = bits & 1;
+        def.bullet = bits & 2;
+        def.awake = bits & 4;
+        def.allowSleep = bits & 8;
+        def.enabled = bits & 16;
+        break;
+    case 9: s->fixtureDef.density = v[0]; break;
+    case 10: s->fixtureDef.friction = v[0]; break;
+    case 11: s->fixtureDef.restitution = v[0]; break;
+    case 12: s->fixtureDef.restitutionThreshold = v[0]; break;
+    case 13: s->fixtureDef.isSensor = bits & 1; break;
+    case 14:
+        s->fixtureDef.filter.categoryBits = uint16_t(bits * 257);
+        s->fixtureDef.filter.groupIndex = int16_t(int8_t(bits));
+        break;
+    case 15: s->density = v[0]; break;
+    case 16: s->bounce = v[0]; break;
+    default: s->friction = v[0]; break;
+    }
+}
+
+void sizeFieldWrite(Choices& in, Scene& scene) {
+    const bool circle = in.byte() % 2;
+    const size_t which = in.byte();
+    const auto v = in.numbers<2>();
+    if (circle && !scene.circles.empty()) {
+        ofxPhysicsCircle& c = *scene.circles[which % scene.circles.size()];
+        c.radius = v[0];
+        c.draw();
+    } else if (!circle && !scene.boxes.empty()) {
+        ofxPhysicsRect& b = *scene.boxes[which % scene.boxes.size()];
+        b.halfWidth = v[0];
+        b.halfHeight = v[1];
+        scene.sizedStraight.push_back(&b);
+        b.updateMesh();
+        b.draw();
+        (void)b.getWidth();
+        (void)b.getHeight();
+    }
+}
+
+void worldFieldWrite(Choices& in, ofxPhysicsWorld& w) {
+    const auto v = in.numbers<3>();
+    const uint8_t bits = in.byte();
+    if (bits & 1) w.gravity = ofVec3f(v[0], v[1], v[2]);
+    if (bits & 2) w.allowSleeping = bits & 4;
+    if (bits & 8) w.grabbingEnabled = bits & 16;
+    if (bits & 32) w.init();
+}
+
+// Text of any bytes, up to most.
+std::string text(Choices& in, size_t most) {
+    std::string t(in.u16() % (most + 1), ' ');
+    for (char& c : t) c = char(in.byte());
+    return t;
+}
+
+// ofPath, the matrix calls and bitmap text, each drawn through the renderer.
+void drawingCall(Choices& in, ofPath& path) {
+    const int choice = in.byte() % 10;
+    const auto v = in.numbers<4>();
+    switch (choice) {
+    case 0: path.moveTo(ofPoint(v[0], v[1], v[2])); break;
+    case 1: path.lineTo(ofPoint(v[0], v[1], v[2])); break;
+    case 2: path.close(); break;
+    case 3: path.clear(); break;
+    case 4: {
+        const ofMesh& mesh = path.getTessellation();
+        for (const ofVec3f& p : mesh.getVertices()) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                broken("ofPath::getTessellation", "a vertex not finite");
+        }
+        for (ofIndexType i : mesh.getIndices()) {
+            if (i >= mesh.getNumVertices()) broken("ofPath::getTessellation", "an index past the vertices");
+        }
+        mesh.draw(OF_MESH_FILL);
+        break;
+    }
+    case 5: ofTranslate(v[0], v[1], v[2]); break;
+    case 6: ofTranslate(ofPoint(v[0], v[1])); break;
+    case 7: ofRotate(v[0]); break;
+    case 8: ofRotate(v[0], v[1], v[2], v[3]); break;
+    default: ofDrawBitmapString(text(in, 2048), v[0], v[1]); break;
+    }
+}
+
+// The notifications no other call reaches: keys, scrolls, the cursor entering and leaving, a
+// resize, dropped files, messages and touches.
+void notifyCall(Choices& in) {
+    const int choice = in.byte() % 9;
+    const int key = in.integer();
+    const auto v = in.numbers<4>();
+    switch (choice) {
+    case 0: ofNotifyKeyPressed(key); break;
+    case 1: ofNotifyKeyReleased(key); break;
+    case 2: ofNotifyMouseScrolled(v[0], v[1], v[2], v[3]); break;
+    case 3: ofNotifyMouseEntered(v[0], v[1]); break;
+    case 4: ofNotifyMouseExited(v[0], v[1]); break;
+    case 5: ofNotifyWindowResized(key, in.integer()); break;
+    case 6: {
+        ofDragInfo info;
+        for (int n = in.byte() % 4; n > 0; --n) info.files.push_back(text(in, 256));
+        info.position = ofVec2f(v[0], v[1]);
+        ofNotifyDragEvent(std::move(info));
+        break;
+    }
+    case 7: ofSendMessage(text(in, 512)); break;
+    default: {
+        ofTouchEventArgs touch;
+        touch.id = key;
+        touch.x = v[0];
+        touch.y = v[1];
+        ofCoreEvents& e = ofEvents();
+        ofEvent<ofTouchEventArgs>* events[] = {&e.touchDown, &e.touchMoved, &e.touchUp, &e.touchDoubleTap,
+                                               &e.touchCancelled};
+        events[in.byte() % 5]->notify(touch);
+        break;
+    }
+    }
+}
+
+void run(Choices& in) {
+    Scene scene;
+    ContactScript contacts(scene);
+    CoreListener listener(scene, in);
+    ListenerPool pool(in);
+    ofBaseApp app; // its entry points, which keep the mouse's place as ints
+    ofPath path;
+    auto& physics = scene.physics;
+    auto& circles = scene.circles;
+    auto& boxes = scene.boxes;
+    if (in.byte() % 4) sandboxSetup(*physics);
 
     while (in.more()) {
         const uint8_t op = in.byte();
         const char* what = "a call";
         ofxPhysicsWorld& w = *physics;
-        switch (op % 40) {
+        switch (op % 64) {
         case 0:
             what = "init";
             w.init();
@@ -311,7 +839,10 @@ void run(Choices& in) {
         case 8:
         case 9: {
             what = "update";
-            for (int n = 1 + in.byte() % 8; n > 0 && steps < kMostSteps; --n, ++steps) step(w);
+            for (int n = 1 + in.byte() % 8; n > 0 && scene.steps < kMostSteps; --n, ++scene.steps) {
+                contacts.beforeStep();
+                step(w);
+            }
             break;
         }
         case 10:
@@ -340,14 +871,14 @@ void run(Choices& in) {
             const char* names[] = {"grabShapeDown",        "grabShapeDragged",     "grabShapeUp",
                                    "ofNotifyMousePressed", "ofNotifyMouseDragged", "ofNotifyMouseReleased",
                                    "ofNotifyMouseMoved"};
-            what = names[op % 40 - 13];
-            if (op % 40 == 13) w.grabShapeDown(v[0], v[1], button);
-            if (op % 40 == 14) w.grabShapeDragged(v[0], v[1], button);
-            if (op % 40 == 15) w.grabShapeUp(v[0], v[1], button);
-            if (op % 40 == 16) ofNotifyMousePressed(v[0], v[1], button);
-            if (op % 40 == 17) ofNotifyMouseDragged(v[0], v[1], button);
-            if (op % 40 == 18) ofNotifyMouseReleased(v[0], v[1], button);
-            if (op % 40 == 19) ofNotifyMouseMoved(v[0], v[1]);
+            what = names[op % 64 - 13];
+            if (op % 64 == 13) w.grabShapeDown(v[0], v[1], button);
+            if (op % 64 == 14) w.grabShapeDragged(v[0], v[1], button);
+            if (op % 64 == 15) w.grabShapeUp(v[0], v[1], button);
+            if (op % 64 == 16) ofNotifyMousePressed(v[0], v[1], button);
+            if (op % 64 == 17) ofNotifyMouseDragged(v[0], v[1], button);
+            if (op % 64 == 18) ofNotifyMouseReleased(v[0], v[1], button);
+            if (op % 64 == 19) ofNotifyMouseMoved(v[0], v[1]);
             break;
         }
         case 20: {
@@ -400,7 +931,9 @@ void run(Choices& in) {
                 const int choice = in.byte() % 23;
                 if (!shapeCall(in, *b, choice)) {
                     b->updateMesh();
-                    if (!std::isfinite(b->getWidth()) || !std::isfinite(b->getHeight()))
+                    const auto& straight = scene.sizedStraight;
+                    if (std::find(straight.begin(), straight.end(), b) == straight.end() &&
+                        (!std::isfinite(b->getWidth()) || !std::isfinite(b->getHeight())))
                         broken("box size", "not finite");
                 }
             }
@@ -418,10 +951,7 @@ void run(Choices& in) {
             // c, b or a click at a point, as the sandbox makes them: material first, then setup.
             if (circles.size() < kMostShapes) {
                 const float x = in.number(), y = in.number();
-                auto c = std::make_unique<ofxPhysicsCircle>();
-                c->setPhysics(3, 0.53f, 0.1f);
-                c->setup(w.getWorld(), x, y, ofRandom(4, 20));
-                circles.push_back(std::move(c));
+                newCircleAt(scene, x, y);
             }
             break;
         case 36:
@@ -438,6 +968,66 @@ void run(Choices& in) {
             ofGetCurrentRenderer()->flush();
             break;
         }
+        case 40:
+            what = "a contact listener acting inside the step";
+            if (w.getWorld()) contacts.install(in, *w.getWorld());
+            break;
+        case 41:
+            what = "a shape's public fields";
+            shapeFieldWrite(in, scene);
+            break;
+        case 42:
+            what = "a circle's radius or a box's half sizes";
+            sizeFieldWrite(in, scene);
+            break;
+        case 43:
+            what = "the world's public fields";
+            worldFieldWrite(in, w);
+            break;
+        case 44: {
+            what = "landingFor a shape of the caller's";
+            const OwnShape own(in);
+            const auto p = in.numbers<2>();
+            expectLanding(w.landingFor(*own.shape, p[0], p[1]), what);
+            break;
+        }
+        case 45:
+            what = "ofxPhysicsRoom, ofxPhysicsLanding or ofxPhysicsKeepInside";
+            roomCall(in, scene);
+            break;
+        case 46:
+        case 47:
+            what = "ofPath, the matrix or bitmap text";
+            drawingCall(in, path);
+            break;
+        case 48:
+            what = "a notification";
+            notifyCall(in);
+            break;
+        case 49:
+            what = "listeners adding, removing and notifying while notified";
+            pool.notify(0);
+            break;
+        case 50: {
+            what = "a listener of the pool added";
+            const int id = in.byte();
+            pool.add(id % 6, in.integer());
+            break;
+        }
+        case 51: {
+            what = "a core events' listener acting on the scene";
+            const int which = in.byte();
+            listener.listen(which, in.integer());
+            break;
+        }
+        case 52:
+            what = "an app's entry points on the core events, or off them";
+            if (in.byte() % 2) {
+                ofAddAppListeners(app);
+            } else {
+                ofRemoveAppListeners(app);
+            }
+            break;
         default:
             what = "a seed";
             ofSeedRandom(in.u32());
@@ -445,6 +1035,9 @@ void run(Choices& in) {
         }
         expectFinite(physics->getWorld(), what);
     }
+    // The shapes go after the listener: their bodies' contacts end with them.
+    if (b2World* world = physics->getWorld()) world->SetContactListener(nullptr);
+    ofRemoveAppListeners(app);
 }
 
 } // namespace

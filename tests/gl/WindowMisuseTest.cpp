@@ -12,6 +12,7 @@
 #include "LogCapture.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
+#include "ofGraphics.h"
 
 namespace {
 
@@ -169,6 +170,16 @@ class SizeRecorder : public ofBaseApp {
     int width = 0, height = 0;
 };
 
+// Another client, xdotool, makes the test window as large as X allows; done when it returns.
+void resizeByAnotherClient() {
+    const std::string resize = "xdotool search --all --pid " + std::to_string(getpid()) +
+                               " --name '^sandbox tests$' windowsize %@ 32767 32767";
+    // xdotool walks every window on the display and exits on one that another test's process closes
+    // meanwhile, so it may take another try.
+    int tries = 0;
+    while (std::system(resize.c_str()) != 0) ASSERT_LT(++tries, 20) << resize;
+}
+
 // Another client resizes the window beyond what the context draws, between two frames, before the
 // window has heard of it from its events: the next frame already draws within bounds (a driver
 // given that frame at that size crashes), and the warning comes once.
@@ -177,12 +188,7 @@ TEST(WindowMisuse, AResizeByAnotherClientIsTakenBackBeforeTheNextFrameDraws) {
     driver.frames(2);
     ASSERT_EQ(driver.app->width, 1280);
     LogCapture log;
-    const std::string resize = "xdotool search --all --pid " + std::to_string(getpid()) +
-                               " --name '^sandbox tests$' windowsize %@ 32767 32767";
-    // xdotool walks every window on the display and exits on one that another test's process closes
-    // meanwhile, so it may take another try.
-    int tries = 0;
-    while (std::system(resize.c_str()) != 0) ASSERT_LT(++tries, 20) << resize;
+    resizeByAnotherClient();
     driver.frame();
     EXPECT_GE(driver.app->width, 1280);
     EXPECT_LT(driver.app->width, 32767);
@@ -192,6 +198,35 @@ TEST(WindowMisuse, AResizeByAnotherClientIsTakenBackBeforeTheNextFrameDraws) {
         << log.output();
 
     // Within bounds, every size is the window's again.
+    testWindow().setSize(1280, 720);
+    waitForSize(driver, 1280, 720);
+}
+
+// Whenever another client's resize lands, the driver draws into a drawable only this program
+// sizes. Here it lands at the worst moment: after a swap, once the window has last looked at its
+// size, before the driver reads the drawable's at the next draw. That draw is whole, at the size
+// the frame began with, and the frames after it within bounds. Drawn into GLFW's window itself,
+// llvmpipe's rasteriser crashed there.
+TEST(WindowMisuse, AResizeByAnotherClientBeforeTheDriverReadsTheSizeNeverReachesIt) {
+    AppDriver<ofBaseApp> driver;
+    driver.loop.setFrameOrder(ofFrameOrder::sequential); // each frame swapped at its end
+    driver.frames(2);
+    LogCapture log;
+    resizeByAnotherClient();
+    ofFill();
+    ofSetHexColor(0x00FF00);
+    ofCircle(640, 360, 50);
+    const ofFramePixels resized = ofGetCurrentRenderer()->readPixels();
+    EXPECT_EQ(resized.width, 1280);
+    EXPECT_EQ(resized.height, 720);
+    EXPECT_EQ(resized.at(640, 360), ofColor(0, 255, 0));
+    driver.frame();
+    EXPECT_GE(testWindow().getFramebufferWidth(), 1280);
+    EXPECT_LT(testWindow().getFramebufferWidth(), 32767);
+    EXPECT_LT(testWindow().getFramebufferHeight(), 32767);
+    EXPECT_EQ(log.count("[warning] ofAppGLFWWindow: resized to 32767x32767, more than the screens show, back to "), 1)
+        << log.output();
+
     testWindow().setSize(1280, 720);
     waitForSize(driver, 1280, 720);
 }

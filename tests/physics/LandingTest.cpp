@@ -51,6 +51,18 @@ TEST_F(Landing, InAPileTheOutlineMeetsItsBodiesAndThePileItsReach) {
     EXPECT_NEAR(l.filled, (18 * 200 * 20 + b2_pi * 4 * 4) / kRoomArea, 1e-4);
 }
 
+// Past the walls, as a window grown to full screen reaches, is outside; on a wall line is not.
+TEST_F(Landing, ACentrePastTheWallsIsOutsideAndOneOnThemIsNot) {
+    EXPECT_FALSE(physics.landingForCircle(640, 360, 10).outside);
+    EXPECT_FALSE(physics.landingForCircle(0, 0, 10).outside);
+    EXPECT_FALSE(physics.landingForBox(1280, 720, 8, 8).outside);
+    EXPECT_TRUE(physics.landingForCircle(1281, 360, 10).outside);
+    EXPECT_TRUE(physics.landingForBox(640, -1, 8, 8).outside);
+    ofxPhysicsWorld open;
+    open.init();
+    EXPECT_FALSE(open.landingForCircle(5000, 5000, 10).outside);
+}
+
 TEST_F(Landing, WithoutWallsNoRoomIsFull) {
     ofxPhysicsWorld open;
     open.init();
@@ -124,6 +136,67 @@ TEST_F(Landing, AShapeSetupWouldNotMakeLandsInNothing) {
         EXPECT_EQ(l.bodies, 0);
         EXPECT_EQ(l.filled, 0);
         EXPECT_EQ(l.reach, 0);
+    }
+}
+
+// find itself, called straight with a room that landingFor would never pass: one of no area, NaN,
+// turned inside out or too large for its area to be a float measures as without walls, and says
+// so; the bodies the outline meets are counted all the same. Its filled was inf or NaN.
+TEST_F(Landing, FindWithARoomOfNoAreaOrNaNMeasuresAsWithoutWalls) {
+    ofxPhysicsCircle ball;
+    ball.setPhysics(3, 0, 0.1f);
+    ball.setup(physics.getWorld(), 640, 360, 20);
+    b2CircleShape circle;
+    circle.m_radius = 10 / 30.f;
+    const b2Vec2 centre = metres(640 + 20, 360);
+    const struct {
+        const char* name;
+        b2Vec2 low, high;
+        bool measured;
+    } rooms[] = {
+        {"the walls' room", {0, 0}, metres(1280, 720), true},
+        {"of no width", {0, 0}, {0, 24}, false},
+        {"of no height", {0, 12}, {42, 12}, false},
+        {"a point", centre, centre, false},
+        {"NaN", {0, 0}, {kNaN, 24}, false},
+        {"inside out", {0, 0}, {-42, 24}, false},
+        {"to infinity", {0, 0}, {kInf, 24}, false},
+        {"of an area beyond a float", {-3e38f, -3e38f}, {3e38f, 3e38f}, false},
+    };
+    for (const auto& r : rooms) {
+        SCOPED_TRACE(r.name);
+        log.clear();
+        b2AABB room;
+        room.lowerBound = r.low;
+        room.upperBound = r.high;
+        const ofxPhysicsLanding l = ofxPhysicsLanding::find(*physics.getWorld(), circle, centre, &room);
+        EXPECT_EQ(l.bodies, 1);
+        EXPECT_EQ(log.count("[notice ] ofxPhysicsLanding:: - find: the room ("), r.measured ? 0 : 1) << log.output();
+        if (r.measured) {
+            EXPECT_NEAR(l.filled, (b2_pi * 20 * 20 + b2_pi * 10 * 10) / kRoomArea, 1e-5);
+        } else {
+            EXPECT_EQ(l.filled, 0);
+            EXPECT_EQ(l.reach, 0);
+        }
+    }
+}
+
+// An outline whose area is not finite has no share of any room to measure.
+TEST_F(Landing, FindWithAnOutlineOfNoFiniteAreaLandsInNothing) {
+    b2CircleShape nanRadius, huge;
+    nanRadius.m_radius = kNaN;
+    huge.m_radius = 3e38f;
+    for (const b2CircleShape* circle : {&nanRadius, &huge}) {
+        log.clear();
+        b2AABB room;
+        room.lowerBound.SetZero();
+        room.upperBound = metres(1280, 720);
+        const ofxPhysicsLanding l = ofxPhysicsLanding::find(*physics.getWorld(), *circle, metres(640, 360), &room);
+        EXPECT_EQ(l.bodies, 0);
+        EXPECT_EQ(l.filled, 0);
+        EXPECT_EQ(l.reach, 0);
+        EXPECT_EQ(log.output(),
+                  "[notice ] ofxPhysicsLanding:: - find: the outline's area is not finite, nothing measured -\n");
     }
 }
 

@@ -117,4 +117,48 @@ TEST(LockedWorld, CallsThatMakeRemoveOrMoveABodyInsideAStepAreRefusedWithANotice
     }
 }
 
+// A world of its own on the heap, with two balls that touch from the start, so that a contact
+// listener can end it from the first step. The listener and the balls outlive it.
+struct HeapWorld {
+    HeapWorld() {
+        physics->init();
+        physics->getWorld()->SetContactListener(&contacts);
+        contacts.inside = [] {};
+        left.setPhysics(1, 0, 0);
+        right.setPhysics(1, 0, 0);
+        left.setup(physics->getWorld(), 300, 300, 20);
+        right.setup(physics->getWorld(), 330, 300, 20);
+    }
+    OnFirstContact contacts;
+    ofxPhysicsCircle left, right;
+    std::unique_ptr<ofxPhysicsWorld> physics = std::make_unique<ofxPhysicsWorld>();
+};
+
+// The one call that cannot be refused: the world itself destroyed from inside its own step. The
+// step and the update around it would go on in freed memory, so it says what was done wrong and
+// aborts (Box2D used to abort on its own assert, saying nothing of the caller).
+TEST(LockedWorldDeathTest, TheWorldDestroyedInsideItsOwnStepSaysSoAndAborts) {
+    EXPECT_DEATH(
+        {
+            HeapWorld scene;
+            ofxPhysicsWorld& physics = *scene.physics;
+            scene.contacts.inside = [&] { scene.physics.reset(); };
+            physics.update();
+        },
+        "\\[ fatal \\] ofxPhysicsWorld:: - destroyed inside a step of its world \\(from a contact listener or another "
+        "Box2D callback\\); destroy it between steps. Aborting -");
+}
+
+// Between steps, the same world, listener and all, goes quietly.
+TEST(LockedWorld, TheWorldDestroyedBetweenStepsGoesQuietly) {
+    LogCapture log{OF_LOG_NOTICE};
+    HeapWorld scene;
+    scene.physics->update();
+    ASSERT_EQ(scene.contacts.calls, 1);
+    log.clear();
+    scene.physics.reset();
+    EXPECT_EQ(log.output() + log.errors(), "");
+    EXPECT_FALSE(scene.left.isBody());
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PhysicsTestSupport.h"
+#include "ofUtils.h"
 #include "ofxPhysicsChecks.h"
 
 namespace {
@@ -110,6 +111,24 @@ Misuse fpsMember(const char* name, float fps) {
                 EXPECT_LT(s.ball.getPosition().y, 300); // gravity, towards the top, still acts
                 EXPECT_NE(log.output().find(", stepping at 60 -"), std::string::npos) << log.output();
             }};
+}
+
+// A circle or a box with a number written into its bodyDef before setup: it is not made, and
+// says which number.
+enum class Kind { circle, box };
+Misuse bodyDefWritten(const char* name, Kind kind, void (*write)(b2BodyDef&), const std::string& notice) {
+    return {name,
+            [kind, write](Scene& s) {
+                ofxPhysicsCircle c;
+                ofxPhysicsRect b;
+                ofxPhysicsShape& shape = kind == Kind::circle ? static_cast<ofxPhysicsShape&>(c) : b;
+                shape.setPhysics(3, 0, 0);
+                write(shape.bodyDef);
+                if (kind == Kind::circle) c.setup(s.world(), 400, 300, 10);
+                if (kind == Kind::box) b.setup(s.world(), 400, 300, 10, 10);
+                EXPECT_FALSE(shape.isBody());
+            },
+            (kind == Kind::circle ? kCircleSetup : kBoxSetup) + "bodyDef." + notice, unchanged};
 }
 
 TEST(Misuse, EveryCallIsRefusedOrMadeSafeWithOneLineAndNoBodyIsEverNaN) {
@@ -228,15 +247,34 @@ TEST(Misuse, EveryCallIsRefusedOrMadeSafeWithOneLineAndNoBodyIsEverNaN) {
              unchanged(s, log);
              EXPECT_EQ(s.ball.bodyDef.angularDamping, 0);
          }},
-        {"bodyDef's damping written NaN straight, then setup",
-         [](Scene& s) {
-             ofxPhysicsCircle c;
-             c.setPhysics(3, 0, 0);
-             c.bodyDef.linearDamping = kNaN;
-             c.setup(s.world(), 400, 300, 10);
-             EXPECT_FALSE(c.isBody());
-         },
-         kCircleSetup + "bodyDef's damping must be finite and from 0, its gravity scale within 1e+09 -", unchanged},
+        // bodyDef is public: each number written there straight, as the setters would refuse it.
+        bodyDefWritten(
+            "bodyDef's linearDamping NaN", Kind::circle, [](b2BodyDef& d) { d.linearDamping = kNaN; },
+            "linearDamping must be finite and from 0, got nan -"),
+        bodyDefWritten(
+            "bodyDef's angle NaN", Kind::circle, [](b2BodyDef& d) { d.angle = kNaN; },
+            "angle must be within 1e+09, got nan -"),
+        bodyDefWritten(
+            "a box's bodyDef angle inf", Kind::box, [](b2BodyDef& d) { d.angle = kInf; },
+            "angle must be within 1e+09, got inf -"),
+        bodyDefWritten(
+            "bodyDef's angle 1e30: inf degrees", Kind::circle, [](b2BodyDef& d) { d.angle = 1e30f; },
+            "angle must be within 1e+09, got 1e+30 -"),
+        bodyDefWritten(
+            "bodyDef's linearVelocity inf", Kind::circle, [](b2BodyDef& d) { d.linearVelocity.Set(kInf, 0); },
+            "linearVelocity.x must be within 1e+09, got inf -"),
+        bodyDefWritten(
+            "a box's bodyDef linearVelocity -3e38", Kind::box, [](b2BodyDef& d) { d.linearVelocity.Set(0, -3e38f); },
+            "linearVelocity.y must be within 1e+09, got -3e+38 -"),
+        bodyDefWritten(
+            "bodyDef's angularVelocity -inf", Kind::circle, [](b2BodyDef& d) { d.angularVelocity = -kInf; },
+            "angularVelocity must be within 1e+09, got -inf -"),
+        bodyDefWritten(
+            "a box's bodyDef angularVelocity NaN", Kind::box, [](b2BodyDef& d) { d.angularVelocity = kNaN; },
+            "angularVelocity must be within 1e+09, got nan -"),
+        bodyDefWritten(
+            "bodyDef's gravityScale 1e10", Kind::circle, [](b2BodyDef& d) { d.gravityScale = 1e10f; },
+            "gravityScale must be within 1e+09, got 1e+10 -"),
 
         // ---- Motion ----
         {"setVelocity 1e30", [](Scene& s) { s.ball.setVelocity(1e30f, 0); },
@@ -411,8 +449,34 @@ TEST(Misuse, OrdinaryValuesAndTheEndsOfEachRangeAreAcceptedAndStayFinite) {
             return std::shared_ptr<ofxPhysicsShape>(b);
         };
     };
+    // Made from a bodyDef turned, moving and spinning as given.
+    auto moving = [](bool isBox, float angle, b2Vec2 velocity, float spin) {
+        return [=](Scene& s) {
+            std::shared_ptr<ofxPhysicsShape> made;
+            auto c = std::make_shared<ofxPhysicsCircle>();
+            auto b = std::make_shared<ofxPhysicsRect>();
+            ofxPhysicsShape& shape = isBox ? static_cast<ofxPhysicsShape&>(*b) : *c;
+            shape.setPhysics(3, 0.53f, 0.1f);
+            shape.bodyDef.angle = angle;
+            shape.bodyDef.linearVelocity = velocity;
+            shape.bodyDef.angularVelocity = spin;
+            if (isBox) {
+                b->setup(s.world(), 640, 360, 12, 8);
+                made = b;
+            } else {
+                c->setup(s.world(), 640, 360, 10);
+                made = c;
+            }
+            EXPECT_FLOAT_EQ(made->getRotation(), ofRadToDeg(angle));
+            return made;
+        };
+    };
     const Accepted cases[] = {
         {"key circle 4 px, density 3", circle(640, 360, 4, 3)},
+        {"circle turned, moving and spinning", moving(false, 0.5f, {3, -2}, 1)},
+        {"box turned, moving and spinning", moving(true, -2, {-1, 4}, -6)},
+        {"circle at the ends of bodyDef's ranges", moving(false, 1e9f, {1e9f, -1e9f}, -1e9f)},
+        {"box at the ends of bodyDef's ranges", moving(true, -1e9f, {-1e9f, 1e9f}, 1e9f)},
         {"mouse circle 100 px, density 0.1", circle(640, 360, 100, 0.1f, 0.9f, 0.9f)},
         {"key box 4 x 20 px", box(640, 360, 4, 20, 3)},
         {"static circle, density 0", circle(640, 360, 10, 0)},

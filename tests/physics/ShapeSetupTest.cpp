@@ -95,6 +95,33 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoxGeometry,
                                            BoxSize{"sliver_1_5x200", 1.5f, 200}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// halfWidth and halfHeight are public: a size written there that is not finite, or whose width
+// is not (3e38 doubled), leaves the box with an empty mesh and one warning, where the tessellator
+// used to crash. A size that is finite doubled still fills.
+TEST_F(ShapeSetup, AMeshRebuiltFromASizeThatIsNotFiniteIsEmpty) {
+    struct Size {
+        float halfWidth, halfHeight;
+        bool fills;
+    };
+    const Size sizes[] = {{kNaN, 5, false},  {5, kNaN, false},   {kInf, 5, false}, {5, -kInf, false},
+                          {3e38f, 5, false}, {5, -3e38f, false}, {6, 3, true},     {1.7e38f, 5, true}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.halfWidth << " x " << size.halfHeight);
+        ofxPhysicsRect box;
+        box.setPhysics(1, 0, 0);
+        box.setup(physics.getWorld(), 300, 150, 12, 6);
+        log.clear();
+        box.halfWidth = size.halfWidth;
+        box.halfHeight = size.halfHeight;
+        box.updateMesh();
+        EXPECT_EQ(box.mesh.getVertices().empty(), !size.fills);
+        EXPECT_EQ(log.count("[warning] ofPath::getTessellation: "), size.fills ? 0 : 1) << log.output();
+        EXPECT_EQ(box.mesh.getUsage(), OF_GL_STATIC_DRAW);
+        freshBatch();
+        box.draw(); // nothing to draw is drawn as nothing
+    }
+}
+
 // ---- Material, for both kinds of shape -----------------------------------------------------
 
 template <class Shape> void setUp(Shape& shape, b2World* world, float x = 400, float y = 300);

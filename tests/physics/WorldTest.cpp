@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "PhysicsTestSupport.h"
+#include "ofEvents.h"
 #include "ofUtils.h"
 
 namespace {
@@ -50,12 +52,24 @@ TEST(PhysicsWorldWithoutInit, EveryOperationNeedingAWorldWarnsOnceAndChangesNoth
     }
 }
 
-TEST(PhysicsWorldWithoutInit, RateSetBeforeInitIsReplacedByInit) {
+// init starts from its Defaults, whatever was set before it: the world's gravity and sleeping too.
+TEST(PhysicsWorldWithoutInit, SettingsSetBeforeInitAreReplacedByInit) {
     LogCapture log;
     ofxPhysicsWorld physics;
     physics.setFPS(60);
+    physics.gravity = ofVec3f(3, -20, 0);
+    physics.allowSleeping = false;
+    physics.grabbingEnabled = false;
     physics.init();
     EXPECT_EQ(physics.fps, 30);
+    EXPECT_EQ(physics.gravity, ofVec3f(0, 5, 0));
+    EXPECT_EQ(physics.getWorld()->GetGravity(), b2Vec2(0, 5));
+    EXPECT_TRUE(physics.allowSleeping);
+    EXPECT_TRUE(physics.getWorld()->GetAllowSleeping());
+    EXPECT_TRUE(physics.grabbingEnabled);
+
+    physics.setGravity(0, -20);
+    EXPECT_EQ(physics.gravity, ofVec3f(0, 5, 0));
 }
 
 // ---- init, gravity, walls ------------------------------------------------------------------
@@ -420,6 +434,24 @@ TEST_F(PhysicsWorldSleepers, NonFiniteGravityIsRefusedAndWakesNobody) {
     EXPECT_EQ(log.count("[warning] ofxPhysicsWorld:: - setGravity"), 2);
     EXPECT_EQ(physics.getWorld()->GetGravity(), b2Vec2(0, 0));
     EXPECT_TRUE(a.isSleeping());
+}
+
+// ---- At exit -------------------------------------------------------------------------------
+
+// Made before main, so before the core events are first used: it goes after them at exit.
+ofxPhysicsWorld worldWithStaticStorage;
+
+// A world that outlives main takes its grab listeners off the core events as it goes; those
+// events must still be there then (a use after free under the sanitizers, when they had gone).
+TEST(PhysicsWorldAtExitDeathTest, AWorldWithStaticStorageThatRegisteredGrabbingEndsCleanly) {
+    EXPECT_EXIT(
+        {
+            worldWithStaticStorage.init();
+            worldWithStaticStorage.registerGrabbing();
+            ofNotifyMousePressed(640, 360, 0); // the events in use, once
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -120,6 +120,52 @@ TEST(EventOrder, ListenerAddedDuringNotifyIsCalledFromTheNextOneOn) {
     EXPECT_EQ(log, (std::vector<std::string>{"adder", "late"}));
 }
 
+// A listener taken off and put back during a notify is a newcomer too; one only added again
+// stays as it was (the adder above does so on every call), and between notifications both moves
+// change nothing of who is called.
+struct Readder {
+    ofEvent<int>* event = nullptr;
+    Listener* again = nullptr;
+    std::vector<std::string>* log = nullptr;
+    bool removeFirst = false;
+    bool done = false;
+    void onCall(int&) {
+        log->push_back("readder");
+        if (done) return;
+        done = true;
+        if (removeFirst) ofRemoveListener(*event, again, &Listener::onCall);
+        ofAddListener(*event, again, &Listener::onCall, 50);
+    }
+};
+
+TEST(EventOrder, ListenerRemovedAndPutBackDuringNotifyIsCalledFromTheNextOneOn) {
+    for (const bool removeFirst : {true, false}) {
+        SCOPED_TRACE(removeFirst ? "removed, then added" : "added again");
+        ofEvent<int> event;
+        std::vector<std::string> log;
+        Listener late{"late", &log, &event};
+        Readder readder{&event, &late, &log, removeFirst};
+        ofAddListener(event, &readder, &Readder::onCall, 0);
+        ofAddListener(event, &late, &Listener::onCall, 50);
+        int args = 0;
+        event.notify(args);
+        const std::vector<std::string> first =
+            removeFirst ? std::vector<std::string>{"readder"} : std::vector<std::string>{"readder", "late"};
+        EXPECT_EQ(log, first);
+        log.clear();
+        event.notify(args);
+        EXPECT_EQ(log, (std::vector<std::string>{"readder", "late"}));
+
+        ofRemoveListener(event, &late, &Listener::onCall);
+        ofAddListener(event, &late, &Listener::onCall, 50);
+        ofAddListener(event, &late, &Listener::onCall, 50);
+        log.clear();
+        event.notify(args);
+        EXPECT_EQ(log, (std::vector<std::string>{"readder", "late"}));
+        EXPECT_EQ(event.size(), 2u);
+    }
+}
+
 TEST(EventOrder, ListenersSeeAndMayChangeTheSameArguments) {
     struct Doubler {
         void onCall(int& v) { v *= 2; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "LogCapture.h"
 #include "ofPath.h"
 
 namespace {
@@ -153,6 +154,41 @@ TEST(PathTessellation, FollowsChangesMadeAfterItWasRead) {
     EXPECT_NEAR(totalArea(trianglesOf(path.getTessellation())), 16 + 4.5, 1e-4);
     path.clear();
     EXPECT_EQ(path.getTessellation().getNumIndices(), 0u);
+}
+
+// GLU's tessellator crashed on a NaN anywhere in an outline: such a path fills nothing, with one
+// warning, and so does an infinite one; the largest finite floats still fill.
+TEST(PathTessellation, AnOutlineWithAPointThatIsNotFiniteFillsNothing) {
+    const float nan = std::nanf(""), inf = HUGE_VALF, huge = 3.4e38f;
+    struct Case {
+        const char* name;
+        ofPoint corner; // the first corner of a 10 x 10 square
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"x NaN", {nan, 0, 0}, "(nan, 0, 0)"},
+        {"y NaN", {0, nan, 0}, "(0, nan, 0)"},
+        {"z NaN", {0, 0, nan}, "(0, 0, nan)"},
+        {"x infinite", {inf, 0, 0}, "(inf, 0, 0)"},
+        {"y minus infinite", {0, -inf, 0}, "(0, -inf, 0)"},
+        {"finite", {0, 0, 0}, nullptr},
+        {"finite and huge", {-huge, -huge, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log{OF_LOG_NOTICE};
+        const ofPath path = pathOf({{c.corner, {10, 0}, {10, 10}, {0, 10}}, {{20, 0}, {30, 0}, {30, 10}}});
+        const ofMesh& mesh = path.getTessellation();
+        if (c.warning) {
+            EXPECT_EQ(mesh.getNumVertices(), 0u);
+            EXPECT_EQ(mesh.getNumIndices(), 0u);
+            EXPECT_EQ(log.output(), std::string("[warning] ofPath::getTessellation: the outline point ") + c.warning +
+                                        " is not finite, nothing is filled\n");
+        } else {
+            EXPECT_GE(mesh.getNumIndices(), 9u);
+            EXPECT_EQ(log.output(), "");
+        }
+    }
 }
 
 TEST(PathTessellation, OutlinesOfFewerThanThreePointsFillNothing) {

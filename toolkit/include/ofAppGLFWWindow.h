@@ -18,9 +18,9 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
     bool setup(const ofWindowSettings& settings) override;
     void close() override;
 
-    // Takes back a size another client gave the window beyond what the context draws (without a
-    // window manager, any client can resize it): the driver would draw that frame at that size,
-    // and crash. Here, before the frame's first GL call, and not only when the resize's event comes.
+    // Takes back a size another client gave the window beyond what the screens show (without a
+    // window manager, any client can resize it), and brings the drawable to the window's size
+    // within that. Here, before the frame's first GL call, and not only when the resize's event comes.
     ofWindowSize beginFrame() override;
     void flushDrawing() override;
     void swapBuffers() override;
@@ -40,6 +40,12 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
     bool isFullscreen() const override { return fullscreen; }
 
   private:
+    // The context draws into a child window of GLFW's, which only this program can size: the
+    // driver reads its drawable's size from the X server when it draws, and another client's
+    // resize of GLFW's window may come at any moment before that read, beyond what it draws.
+    void makeDrawable(); // once the context is current, at GLFW's window's size; makes it current there
+    // To GLFW's window's size, width x height window pixels, within what another client may make it.
+    void fitDrawable(int width, int height);
     void readLimits();      // the largest window the context can draw, once it is current
     void readRefreshRate(); // of the monitor the window is on, or the primary one
     // What another client may make the window: up to the screens, or to what the program itself
@@ -58,6 +64,8 @@ class ofAppGLFWWindow final : public ofAppBaseWindow {
     static void onDrop(GLFWwindow* w, int count, const char** paths);
 
     GLFWwindow* window = nullptr;
+    unsigned long drawable = 0;                // the X window drawn into, a child of window's; see makeDrawable
+    int drawableWidth = 0, drawableHeight = 0; // its size, framebuffer pixels, as last set
     int maxWidth = 0, maxHeight = 0;           // window pixels whose framebuffer the context can still draw
     int allowedWidth = 0, allowedHeight = 0;   // window pixels another client may resize it to (allowUpTo)
     int oversizeWidth = 0, oversizeHeight = 0; // the last size taken back, until one within it comes

@@ -66,7 +66,7 @@ struct ofCoreEvents {
     ofEvent<ofTouchEventArgs> touchCancelled;
 };
 
-ofCoreEvents& ofEvents();
+ofCoreEvents& ofEvents(); // lives to the end of the process, past every static's destruction
 
 // Build an event and send it to its listeners. The window calls these for real input; tests call
 // them to inject input between frames. Escape is an ordinary key here: the frame loop listens for

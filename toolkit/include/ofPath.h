@@ -13,7 +13,8 @@ class ofPath {
     void close(); // closes the current outline
     void clear();
 
-    // The filled outlines as triangles, computed on first use after a change.
+    // The filled outlines as triangles, computed on first use after a change; empty, with a
+    // warning, when a point of them is not finite.
     const ofMesh& getTessellation() const;
 
   private:

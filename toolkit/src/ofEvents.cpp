@@ -2,9 +2,11 @@
 
 #include <utility>
 
+// Never destroyed, so that a listener with static storage made before it was first used (a
+// global physics world, say) can still take itself off at exit, after it would have gone.
 ofCoreEvents& ofEvents() {
-    static ofCoreEvents events;
-    return events;
+    static auto* const events = new ofCoreEvents;
+    return *events;
 }
 
 void ofNotifyKeyPressed(int key) {

@@ -19,9 +19,10 @@ constexpr float minBoxArea = 1.01f * b2_epsilon;
 // The shortest wall, metres: an edge shorter than b2_epsilon has no direction Box2D can normalise.
 constexpr float minWallLength = 10 * b2_epsilon;
 
-// The largest density (kg/m²), speed (m/s), force (N), impulse (N·s), friction or bounce, and
-// gravity (m/s²). Box2D multiplies up to four such numbers together (a density and a length
-// squared twice for an inertia, a mass and a speed for a momentum), and four stay below b2_maxFloat.
+// The largest density (kg/m²), speed (m/s, rad/s), force (N), impulse (N·s), friction or bounce,
+// gravity (m/s²) and its scale, and angle (rad; getRotation's degrees overflow from 5.9e36).
+// Box2D multiplies up to four such numbers together (a density and a length squared twice for an
+// inertia, a mass and a speed for a momentum), and four stay below b2_maxFloat.
 constexpr float maxMagnitude = 1e9f;
 static_assert(maxMagnitude * maxMagnitude * maxMagnitude * maxMagnitude < b2_maxFloat, "products must stay finite");
 static_assert(maxLength < maxMagnitude, "lengths are magnitudes too");

@@ -1,8 +1,10 @@
 #include "ofxPhysicsLanding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "ofLog.h"
 #include "ofxPhysicsRoom.h"
 #include "ofxPhysicsScale.h"
 
@@ -57,10 +59,30 @@ class Overlaps : public b2QueryCallback {
     const b2Shape& shape;
     b2Transform xf;
 };
+
+// A room whose share an outline can be measured by: corners in order and an area above 0 that a
+// float holds (a point inside then has finite distances to its walls).
+bool isMeasurable(const b2AABB& room) {
+    const float area = ofxPhysicsRoom::area(room);
+    return room.IsValid() && area > 0 && std::isfinite(area);
+}
 } // namespace
 
 ofxPhysicsLanding ofxPhysicsLanding::find(b2World& world, const b2Shape& shape, const b2Vec2& centre,
                                           const b2AABB* room) {
+    // Shares of the room are measured by area: NaN or infinite ones would say nothing.
+    if (!std::isfinite(ofxPhysicsRoom::area(shape))) {
+        ofLog(OF_LOG_NOTICE, "ofxPhysicsLanding:: - find: the outline's area is not finite, nothing measured -");
+        return {};
+    }
+    if (room && !isMeasurable(*room)) {
+        ofLog(OF_LOG_NOTICE,
+              "ofxPhysicsLanding:: - find: the room (%g, %g) to (%g, %g) m is not a rectangle of a finite area above "
+              "0, measured as without walls -",
+              double(room->lowerBound.x), double(room->lowerBound.y), double(room->upperBound.x),
+              double(room->upperBound.y));
+        room = nullptr;
+    }
     const b2Transform place(centre, b2Rot(0));
     b2AABB box;
     shape.ComputeAABB(&box, place, 0);
@@ -70,8 +92,11 @@ ofxPhysicsLanding ofxPhysicsLanding::find(b2World& world, const b2Shape& shape, 
     ofxPhysicsLanding landing;
     landing.bodies = int(overlaps.bodies.size());
     if (room) {
+        landing.outside = !(centre.x >= room->lowerBound.x && centre.x <= room->upperBound.x &&
+                            centre.y >= room->lowerBound.y && centre.y <= room->upperBound.y);
         landing.filled =
-            ofxPhysicsRoom::filled(world, *room) + ofxPhysicsRoom::area(shape) / ofxPhysicsRoom::area(*room);
+            std::min(ofxPhysicsRoom::filled(world, *room) + ofxPhysicsRoom::area(shape) / ofxPhysicsRoom::area(*room),
+                     b2_maxFloat); // an outline far larger than a tiny room overflows it
         landing.reach = ofxPhysicsRoom::reach(world, *room, centre);
     }
     return landing;

@@ -93,7 +93,7 @@ float ofxPhysicsRoom::filled(b2World& world, const b2AABB& room) {
             covered += area(*fixture->GetShape());
         }
     }
-    return covered / roomArea;
+    return std::min(covered / roomArea, b2_maxFloat); // a room of a few square micrometres overflows it
 }
 
 float ofxPhysicsRoom::reach(b2World& world, const b2AABB& room, const b2Vec2& point) {

@@ -11,8 +11,8 @@ namespace ofxPhysicsRoom {
 float area(const b2Shape& shape);
 float area(const b2AABB& room);
 
-// The share of room (0 to 1, more where bodies overlap) that the dynamic bodies whose centres lie
-// in it cover.
+// The share of room (0 to 1, more where bodies overlap, at most the largest float) that the
+// dynamic bodies whose centres lie in it cover.
 float filled(b2World& world, const b2AABB& room);
 
 // How far across room, along gravity, the pile through point reaches: from the wall it rests

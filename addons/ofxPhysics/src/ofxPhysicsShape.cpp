@@ -31,6 +31,37 @@ std::unordered_map<const b2Body*, ofxPhysicsShape*>& owners() {
     return *map;
 }
 
+// bodyDef is public: what was written into it straight must pass what the setters check. Box2D
+// aborts on a body made with a number that is not finite or a negative damping; a speed, an angle
+// or a gravity scale beyond maxMagnitude overflows its products or getRotation's degrees.
+bool isUsable(const b2BodyDef& def, const char* who) {
+    struct Number {
+        const char* field;
+        float value;
+        bool isDamping; // from 0 and finite, rather than within maxMagnitude
+    };
+    const Number numbers[] = {
+        {"linearDamping", def.linearDamping, true},
+        {"angularDamping", def.angularDamping, true},
+        {"angle", def.angle, false},
+        {"linearVelocity.x", def.linearVelocity.x, false},
+        {"linearVelocity.y", def.linearVelocity.y, false},
+        {"angularVelocity", def.angularVelocity, false},
+        {"gravityScale", def.gravityScale, false},
+    };
+    for (const Number& n : numbers) {
+        if (n.isDamping ? checks::damping(n.value) : checks::within(n.value, checks::maxMagnitude)) continue;
+        if (n.isDamping) {
+            ofLog(OF_LOG_NOTICE, "%s - bodyDef.%s must be finite and from 0, got %g -", who, n.field, double(n.value));
+        } else {
+            ofLog(OF_LOG_NOTICE, "%s - bodyDef.%s must be within %g, got %g -", who, n.field,
+                  double(checks::maxMagnitude), double(n.value));
+        }
+        return false;
+    }
+    return true;
+}
+
 // Box2D will not remove or move a body while its world steps (from a contact listener, say): it
 // asserts, or ignores the call and leaves us believing it happened.
 bool refusedInStep(const b2World& world, const char* operation, const char* outcome) {
@@ -66,13 +97,7 @@ bool ofxPhysicsShape::mayMakeBody(b2World& world, const b2Shape& shape, float x,
               double(checks::maxLength * kPixelsPerMetre), double(x), double(y));
         return false;
     }
-    // bodyDef is public: what was written into it straight must pass what its setters check.
-    if (!checks::damping(bodyDef.angularDamping) || !checks::damping(bodyDef.linearDamping) ||
-        !checks::within(bodyDef.gravityScale, checks::maxMagnitude)) {
-        ofLog(OF_LOG_NOTICE, "%s - bodyDef's damping must be finite and from 0, its gravity scale within %g -", who,
-              double(checks::maxMagnitude));
-        return false;
-    }
+    if (!isUsable(bodyDef, who)) return false;
     if (!checks::density(density)) {
         ofLog(OF_LOG_NOTICE, "%s - density must be 0 or above 0 up to %g kg/m^2, got %g -", who,
               double(checks::maxMagnitude), double(density));

@@ -81,7 +81,7 @@ class ofxPhysicsShape {
     static void forgetBodiesIn(b2World& world);
 
     b2FixtureDef fixtureDef; // filled by the concrete setup for its one fixture
-    b2BodyDef bodyDef;       // what setup makes the body from, for circles and boxes alike
+    b2BodyDef bodyDef;       // what setup makes the body from, circles and boxes alike; checked as the setters check
     b2Body* body;            // owned by this shape, lives in its world; null until setup and once it has gone
     float density;           // for the next setup, kg/m²; exactly 0 makes it static
     float bounce;            // for the next setup: restitution

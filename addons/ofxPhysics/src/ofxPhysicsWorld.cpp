@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "ofConstants.h"
 #include "ofEvents.h"
@@ -52,6 +53,14 @@ void bringIntoRange(int& count, const char* name) {
 ofxPhysicsWorld::ofxPhysicsWorld() : world(nullptr), grabJoint(nullptr), grabAnchor(nullptr), groundBody(nullptr) {}
 
 ofxPhysicsWorld::~ofxPhysicsWorld() {
+    // From inside a step nothing can be done soundly: Box2D steps on in the world after this
+    // returns, and so does the update that called it, in this object.
+    if (world && world->IsLocked()) {
+        ofLog(OF_LOG_FATAL_ERROR,
+              "ofxPhysicsWorld:: - destroyed inside a step of its world (from a contact listener or another Box2D "
+              "callback); destroy it between steps. Aborting -");
+        std::abort();
+    }
     // Removing a listener that was never added changes nothing.
     ofRemoveListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed);
     ofRemoveListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged);

@@ -13,8 +13,10 @@ struct ofMouseEventArgs;
 // the frame-loop thread; inside a step, calls that make or remove bodies and joints are refused.
 class ofxPhysicsWorld {
   public:
-    ofxPhysicsWorld();  // no world until init
-    ~ofxPhysicsWorld(); // tells the shapes still in the world that their bodies go, then destroys it
+    ofxPhysicsWorld(); // no world until init
+    // Tells the shapes still in the world that their bodies go, then destroys it. Between steps
+    // only: called inside one (from a contact listener), it logs a fatal error and aborts.
+    ~ofxPhysicsWorld();
     ofxPhysicsWorld(const ofxPhysicsWorld&) = delete;
     ofxPhysicsWorld& operator=(const ofxPhysicsWorld&) = delete;
 
@@ -29,10 +31,11 @@ class ofxPhysicsWorld {
         static constexpr bool grabbingEnabled = true;
     };
 
-    // A world with the Defaults in place of any earlier one, whose shapes are told first.
+    // A world with the Defaults in place of any earlier one, whose shapes are told first: the
+    // settings below are reset to them, and the world made with their gravity and sleeping.
     void init();
     // Values Box2D cannot hold (ofxPhysicsChecks.h) are refused with a warning and change nothing.
-    void setGravity(float x, float y); // m/s², unscaled; wakes every sleeping body
+    void setGravity(float x, float y); // m/s², unscaled; wakes every sleeping body; the member stays
     void setFPS(float fps);            // steps per second, 0.01 to 1e30; reset by init
     // Pixels; replaces the walls. A negative width or height measures leftwards or upwards; sides
     // from 3.6e-5 px, corners within 1.26 million px of the origin.
@@ -68,12 +71,13 @@ class ofxPhysicsWorld {
     void mouseDragged(ofMouseEventArgs& args);
     void mouseReleased(ofMouseEventArgs& args);
 
+    // The settings. init sets each to its Defaults first, so a value written before init is lost.
     float fps = Defaults::fps;                               // world steps per second
     int velocityIterations = Defaults::velocityIterations;   // per step
     int positionIterations = Defaults::positionIterations;   // per step
-    ofVec3f gravity{Defaults::gravityX, Defaults::gravityY}; // m/s², the gravity init creates the world with; z unused
+    ofVec3f gravity{Defaults::gravityX, Defaults::gravityY}; // m/s², z unused: what init made the world with
     b2World* world;                                          // owned; null until init
-    bool allowSleeping = Defaults::allowSleeping;
+    bool allowSleeping = Defaults::allowSleeping;     // what init gave the world; later, getWorld()->SetAllowSleeping
     bool grabbingEnabled = Defaults::grabbingEnabled; // the grab operations act only while true
     b2MouseJoint* grabJoint;                          // owned by the world; holds the grabbed body, or null
     b2Body* grabAnchor; // owned by the world; static side of every grab joint, made on the first grab

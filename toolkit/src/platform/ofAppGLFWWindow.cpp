@@ -13,7 +13,9 @@
 #include "ofLog.h"
 #include "platform/ofPlatform.h"
 // Last: Xlib's macros (None, Status, ...) would meet the names above.
-#include <X11/Xlib.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#define GLFW_EXPOSE_NATIVE_GLX
+#include <GLFW/glfw3native.h>
 
 namespace {
 // Long enough for a window manager to have applied a switch to or from full screen.
@@ -91,11 +93,6 @@ Size windowSize(GLFWwindow* w) {
     glfwGetWindowSize(w, &s.width, &s.height);
     return known(s);
 }
-Size framebufferSize(GLFWwindow* w) {
-    Size s;
-    glfwGetFramebufferSize(w, &s.width, &s.height);
-    return known(s);
-}
 } // namespace
 
 std::unique_ptr<ofAppBaseWindow> ofCreatePlatformWindow() { return std::make_unique<ofAppGLFWWindow>(); }
@@ -147,6 +144,7 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
         glfwSetWindowSize(window, safeWidth, safeHeight);
     }
     glfwMakeContextCurrent(window);
+    makeDrawable();
     setVerticalSync(true);
     readLimits();
     readRefreshRate();
@@ -157,12 +155,12 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
               settings.width, settings.height, windowedWidth, windowedHeight);
     }
     allowUpTo(windowedWidth, windowedHeight);
-    if (!fullscreen) {
-        const Size now = windowSize(window);
-        if (now.width != windowedWidth || now.height != windowedHeight) {
-            glfwSetWindowSize(window, windowedWidth, windowedHeight);
-        }
+    Size now = windowSize(window);
+    if (!fullscreen && (now.width != windowedWidth || now.height != windowedHeight)) {
+        glfwSetWindowSize(window, windowedWidth, windowedHeight);
+        now = {windowedWidth, windowedHeight};
     }
+    fitDrawable(now.width, now.height);
     if (settings.visible) glfwShowWindow(window);
     return true;
 }
@@ -170,6 +168,9 @@ bool ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
 void ofAppGLFWWindow::close() {
     if (!window) return;
     keepXErrorHandler();
+    glfwMakeContextCurrent(nullptr); // lets go of the drawable too
+    if (drawable && !windowDestroyedByAnother) XDestroyWindow(glfwGetX11Display(), drawable);
+    drawable = 0;
     glfwDestroyWindow(window);
     window = nullptr;
     keepXErrorHandler(); // the destroyed window's errors come with the last requests
@@ -180,7 +181,7 @@ void ofAppGLFWWindow::close() {
 void ofAppGLFWWindow::flushDrawing() { glFlush(); }
 void ofAppGLFWWindow::swapBuffers() {
     keepXErrorHandler();
-    glfwSwapBuffers(window);
+    glXSwapBuffers(glfwGetX11Display(), drawable);
 }
 void ofAppGLFWWindow::pollEvents() {
     keepXErrorHandler();
@@ -197,13 +198,9 @@ void ofAppGLFWWindow::readLimits() {
     const auto limit = [texture](GLint side) {
         return side > 0 && texture > 0 ? std::min(side, texture) : kSafeWindowSide;
     };
-    // In window pixels, of which a HiDPI screen has fewer than framebuffer pixels.
-    const auto inWindowPixels = [](int side, int windowSide, int framebufferSide) {
-        return framebufferSide > windowSide ? int(int64_t(side) * windowSide / framebufferSide) : side;
-    };
-    const Size now = windowSize(window), framebuffer = framebufferSize(window);
-    maxWidth = inWindowPixels(limit(viewport[0]), now.width, framebuffer.width);
-    maxHeight = inWindowPixels(limit(viewport[1]), now.height, framebuffer.height);
+    // On X a window's pixels are its framebuffer's.
+    maxWidth = limit(viewport[0]);
+    maxHeight = limit(viewport[1]);
 }
 
 void ofAppGLFWWindow::allowUpTo(int width, int height) {
@@ -231,17 +228,49 @@ void ofAppGLFWWindow::readRefreshRate() {
     refreshRate = mode && mode->refreshRate > 0 ? mode->refreshRate + 0.5 : 60;
 }
 
+void ofAppGLFWWindow::makeDrawable() {
+    Display* display = glfwGetX11Display();
+    const Window outer = glfwGetX11Window(window);
+    XWindowAttributes outerAttributes;
+    XGetWindowAttributes(display, outer, &outerAttributes);
+    // The X server hands a request of another client to configure a child of outer to the one
+    // client that asked for its substructure's redirection, this program, and carries it out only
+    // for that client's own requests.
+    XSelectInput(display, outer, outerAttributes.your_event_mask | SubstructureRedirectMask);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None; // what the context draws, never cleared by the server first
+    attributes.colormap = outerAttributes.colormap;
+    drawableWidth = std::clamp(outerAttributes.width, 1, kSafeWindowSide);
+    drawableHeight = std::clamp(outerAttributes.height, 1, kSafeWindowSide);
+    // It selects no events: they go on to outer, GLFW's window, in outer's coordinates.
+    drawable =
+        XCreateWindow(display, outer, 0, 0, unsigned(drawableWidth), unsigned(drawableHeight), 0, outerAttributes.depth,
+                      InputOutput, outerAttributes.visual, CWBackPixmap | CWColormap, &attributes);
+    XMapWindow(display, drawable);
+    glXMakeCurrent(display, drawable, glfwGetGLXContext(window));
+}
+
+void ofAppGLFWWindow::fitDrawable(int width, int height) {
+    width = std::clamp(width, 1, allowedWidth);
+    height = std::clamp(height, 1, allowedHeight);
+    if (width == drawableWidth && height == drawableHeight) return;
+    keepXErrorHandler();
+    XResizeWindow(glfwGetX11Display(), drawable, unsigned(width), unsigned(height));
+    drawableWidth = width;
+    drawableHeight = height;
+}
+
 ofWindowSize ofAppGLFWWindow::beginFrame() {
     Size now = windowSize(window);
     if (takeBackOversize(now.width, now.height)) now = windowSize(window);
-    const Size framebuffer = framebufferSize(window);
-    return {now.width, now.height, framebuffer.width, framebuffer.height};
+    fitDrawable(now.width, now.height);
+    return {now.width, now.height, getFramebufferWidth(), getFramebufferHeight()};
 }
 
 int ofAppGLFWWindow::getWidth() const { return windowSize(window).width; }
 int ofAppGLFWWindow::getHeight() const { return windowSize(window).height; }
-int ofAppGLFWWindow::getFramebufferWidth() const { return framebufferSize(window).width; }
-int ofAppGLFWWindow::getFramebufferHeight() const { return framebufferSize(window).height; }
+int ofAppGLFWWindow::getFramebufferWidth() const { return known({drawableWidth, drawableHeight}).width; }
+int ofAppGLFWWindow::getFramebufferHeight() const { return known({drawableWidth, drawableHeight}).height; }
 
 void ofAppGLFWWindow::setSize(int width, int height) {
     if (width < 1 || height < 1) {
@@ -256,6 +285,7 @@ void ofAppGLFWWindow::setSize(int width, int height) {
     }
     allowUpTo(width, height);
     glfwSetWindowSize(window, width, height);
+    fitDrawable(width, height);
     if (!fullscreen) {
         windowedWidth = width;
         windowedHeight = height;
@@ -264,6 +294,11 @@ void ofAppGLFWWindow::setSize(int width, int height) {
 
 void ofAppGLFWWindow::setVerticalSync(bool on) {
     glfwSwapInterval(on ? 1 : 0);
+    // GLFW sets this extension's interval on its own window's drawable, not on the one drawn into.
+    if (glfwExtensionSupported("GLX_EXT_swap_control")) {
+        const auto setInterval = reinterpret_cast<PFNGLXSWAPINTERVALEXTPROC>(glfwGetProcAddress("glXSwapIntervalEXT"));
+        if (setInterval) setInterval(glfwGetX11Display(), drawable, on ? 1 : 0);
+    }
     verticalSync = on;
 }
 
@@ -358,6 +393,7 @@ void ofAppGLFWWindow::onWindowSize(GLFWwindow* w, int width, int height) {
     // program's own sizes, come after a later one: the window's size now is what counts.
     const Size now = windowSize(w);
     if (self->takeBackOversize(now.width, now.height)) return;
+    self->fitDrawable(now.width, now.height);
     self->oversizeWidth = self->oversizeHeight = 0;
     ofNotifyWindowResized(width, height);
 }

@@ -2,8 +2,11 @@
 
 #include <GL/glu.h>
 #include <array>
+#include <cmath>
 #include <deque>
 #include <unordered_map>
+
+#include "ofLog.h"
 
 // The tessellator is part of the GL layer: GLU's is the one the system already has, and it
 // needs no context.
@@ -35,9 +38,27 @@ void GLAPIENTRY onCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out,
     state->combined.push_back({coords[0], coords[1], coords[2]});
     *out = state->combined.back().data();
 }
+
+// GLU's sweep cannot order a NaN and crashes on one; an infinity it clamps, into a mesh that
+// could not be drawn either.
+const ofPoint* firstNonFinite(const std::vector<std::vector<ofPoint>>& outlines) {
+    for (const auto& outline : outlines) {
+        if (outline.size() < 3) continue; // not handed to GLU
+        for (const ofPoint& p : outline) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return &p;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 ofMesh ofTessellate(const std::vector<std::vector<ofPoint>>& outlines) {
+    if (const ofPoint* p = firstNonFinite(outlines)) {
+        ofLog(OF_LOG_WARNING,
+              "ofPath::getTessellation: the outline point (%g, %g, %g) is not finite, nothing is filled", double(p->x),
+              double(p->y), double(p->z));
+        return {};
+    }
     TessState state;
     GLUtesselator* tess = gluNewTess();
     if (!tess) return {};

@@ -33,7 +33,8 @@ CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 SUITE = -DSANDBOX_TESTS=ON -DSANDBOX_EXAMPLES=ON -DSANDBOX_INSTALL=ON
 FORMATTED = $$(git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps configure build run example test test-asan fuzz bench bench-crowd bench-digest bench-build bench-web-build \
+.PHONY: all deps configure build run example test test-asan fuzz bench bench-crowd bench-digest bench-box2d bench-build \
+  bench-web-build \
   screenshot format format-check clean
 
 all: build
@@ -127,6 +128,17 @@ bench-digest:
 	@$(MAKE) bench-build >&2
 	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --digest --log $(BUILD)/bench/sandbox_digest.log
 
+# Every pile and crowded case run by the bench with our Box2D and by the same bench built with
+# Box2D's unpatched source (in $(BUILD)/box2d-upstream), side by side: times and digests.
+BOX2D_UPSTREAM = $(BUILD)/box2d-upstream
+bench-box2d:
+	@$(MAKE) bench-build >&2
+	@cmake -S . -B $(BOX2D_UPSTREAM) $(CMAKE_FLAGS) -DSANDBOX_BENCH=ON -DSANDBOX_BOX2D_PATCH=OFF \
+	  -DSANDBOX_SOURCES=$(abspath $(BUILD))/sources >/dev/null
+	@$(CMAKE_BUILD) $(BOX2D_UPSTREAM) --target sandbox_bench -j $(jobs) $(QUIET) >&2
+	@$(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --against $(BOX2D_UPSTREAM)/bench/sandbox_bench \
+	  --log $(BUILD)/bench/sandbox_box2d.log
+
 bench-build:
 	@$(DEPS) build bench
 	@$(CONFIGURE) -DSANDBOX_BENCH=ON >/dev/null
@@ -165,7 +177,6 @@ WEB_CONFIGURE = $(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(W
 
 web:
 	@$(DEPS) build web
-	@bash scripts/web-sources.sh $(WEB_BUILD)/sources
 	@$(WEB_CONFIGURE) >/dev/null
 	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target site -j $(jobs) $(QUIET)
 

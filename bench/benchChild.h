@@ -13,6 +13,8 @@
 
 using BenchClock = std::chrono::steady_clock;
 double msSince(BenchClock::time_point start);
+// The CPU time this thread has had, ms: what a step costs whatever else the machine runs.
+double threadCpuMs();
 
 // The sample at rank q (0 for the least, 1 for the greatest) of samples sorted in ascending
 // order; 0 when there are none.

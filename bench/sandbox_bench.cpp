@@ -18,6 +18,8 @@
 //                               side by side, and whether their worlds' digests agree (untimed)
 //   sandbox_bench --n 2000      one N, raw results for the parent
 //   sandbox_bench --case fill   one crowded case, raw results for the parent
+//   --against UPSTREAM_BENCH    every pile and crowded case run by this bench and by UPSTREAM_BENCH,
+//                               this bench built with Box2D as Debian ships it (box2dAgainst.h)
 //   --old-order                 the frame loop's sequential order (update, draw, swap, input)
 //                               wherever the overlapped one would run
 //   --visible                   a visible window instead of a hidden one
@@ -42,6 +44,7 @@
 #include "WorldDigest.h"
 #include "benchChild.h"
 #include "benchProgress.h"
+#include "box2dAgainst.h"
 #include "crowdCases.h"
 #include "floorDraw.h"
 #include "ofAppBaseWindow.h"
@@ -196,7 +199,7 @@ int runOne(int n, bool visible, ofFrameOrder order) {
         const int winW = window.getWidth(), winH = window.getHeight();
         const int fbW = window.getFramebufferWidth(), fbH = window.getFramebufferHeight();
         b2World* world = app->physics.getWorld();
-        std::vector<double> update, step, draw, floorTimes, present, cpuDraw, picture, oldFrame, frame;
+        std::vector<double> update, step, stepCpu, draw, floorTimes, present, cpuDraw, picture, oldFrame, frame;
         int awakeLeast = awakeStart;
         int submitsPerDraw = 0;
         {
@@ -213,9 +216,11 @@ int runOne(int n, bool visible, ofFrameOrder order) {
                 update.push_back(msSince(t));
             };
             auto timeStep = [&] {
+                const double cpu = threadCpuMs();
                 const Clock::time_point t = Clock::now();
                 world->Step(1 / 60.f, 40, 20);
                 step.push_back(msSince(t));
+                stepCpu.push_back(threadCpuMs() - cpu);
             };
             auto timeDraw = [&] {
                 const int submitsBefore = renderer.getSubmitCount();
@@ -295,6 +300,7 @@ int runOne(int n, bool visible, ofFrameOrder order) {
         std::printf("gl %s\n", glDescription().c_str());
         printSpread("update", update);
         printSpread("step", step);
+        printSpread("step_cpu", stepCpu);
         printSpread("draw", draw);
         printSpread("floor", floorTimes);
         printSpread("present", present);
@@ -545,7 +551,7 @@ int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, boo
 
 int main(int argc, char** argv) {
     int n = 0;
-    std::string crowdCase, logPath;
+    std::string crowdCase, logPath, against;
     bool visible = false, piles = true, crowd = true, webLineAfter = false, oldOrder = false, digests = false;
     double startedAt = 0; // the whole command's start, Unix seconds; 0: this program's
     for (int i = 1; i < argc; ++i) {
@@ -559,6 +565,8 @@ int main(int argc, char** argv) {
             piles = false;
         } else if (std::strcmp(argv[i], "--old-order") == 0) {
             oldOrder = true;
+        } else if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) {
+            against = argv[++i];
         } else if (std::strcmp(argv[i], "--digest") == 0) {
             digests = true;
         } else if (std::strcmp(argv[i], "--visible") == 0) {
@@ -572,8 +580,8 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(
                 stderr,
-                "usage: %s [--piles | --crowd | --n BODIES | --case NAME] [--digest] [--old-order] [--visible]\n"
-                "       [--log FILE] [--started UNIX_SECONDS] [--web-line-after]\n",
+                "usage: %s [--piles | --crowd | --n BODIES | --case NAME] [--digest | --against UPSTREAM_BENCH]\n"
+                "       [--old-order] [--visible] [--log FILE] [--started UNIX_SECONDS] [--web-line-after]\n",
                 argv[0]);
             return 2;
         }
@@ -584,6 +592,15 @@ int main(int argc, char** argv) {
     const std::string self = selfPath(argv[0]);
     if (logPath.empty()) logPath = self.substr(0, self.rfind('/') + 1) + "sandbox_bench.log";
     if (digests) return runDigests(self, visible, piles, crowd, logPath);
+    if (!against.empty()) {
+        std::vector<BenchProgress::Job> plan;
+        std::vector<std::vector<std::string>> args;
+        planJobs(piles, crowd, plan, args);
+        if (visible) {
+            for (auto& a : args) a.push_back("--visible");
+        }
+        return runBox2dAgainst(self, against, plan, args, logPath);
+    }
     // The command's start, from the system clock, on the steady clock the progress runs on.
     BenchClock::time_point started = BenchClock::now();
     if (startedAt > 0) {

@@ -1,13 +1,15 @@
 # The toolkit and the physics addon as a package for other projects: aliases for the
-# add_subdirectory route, and install rules that put the two static libraries, their public
-# headers, a CMake package config for find_package(ofxPhysics) and a pkg-config file for plain
+# add_subdirectory route, and install rules that put the two static libraries and the Box2D they
+# are built with (cmake/box2d), their public headers, a CMake package config for find_package(ofxPhysics) and a pkg-config file for plain
 # Makefiles in a prefix.
 
 # The names other projects link, the same whichever way they got this tree.
 add_library(ofxPhysics::toolkit ALIAS toolkit)
 add_library(ofxPhysics::ofxPhysics ALIAS ofxPhysics)
-# A bare libtoolkit.a in a shared prefix would say nothing about whose it is.
+# A bare libtoolkit.a in a shared prefix would say nothing about whose it is, and a libbox2d.a
+# would stand in for Debian's.
 set_target_properties(toolkit PROPERTIES OUTPUT_NAME ofxPhysicsToolkit)
+set_target_properties(box2d PROPERTIES OUTPUT_NAME ofxPhysicsBox2D EXPORT_NAME box2d)
 
 # On when this tree is the top project; a project that adds it with add_subdirectory installs
 # its own things.
@@ -31,6 +33,12 @@ set(ofxPhysicsConfigDir ${CMAKE_INSTALL_LIBDIR}/cmake/ofxPhysics)
 install(TARGETS toolkit EXPORT ofxPhysicsTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${ofxPhysicsIncludeDir}/toolkit)
+# Our Box2D goes with them, headers and all, so that a project gets the very Box2D the addon was
+# built with, and no second one.
+install(TARGETS box2d EXPORT ofxPhysicsTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        INCLUDES DESTINATION ${ofxPhysicsIncludeDir})
+install(DIRECTORY ${box2dHeaders} DESTINATION ${ofxPhysicsIncludeDir})
 install(TARGETS ofxPhysics EXPORT ofxPhysicsTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         PUBLIC_HEADER DESTINATION ${ofxPhysicsIncludeDir}

@@ -1,23 +1,19 @@
 # The browser build (make web): the same targets built with Emscripten for WebAssembly and WebGL 1.
-# Box2D and GLU's tessellator are compiled here from Debian's source packages, which
-# scripts/web-sources.sh unpacks into SANDBOX_WEB_SOURCES; each program becomes a folder of a
-# static site, site/NAME/index.html with its .js and .wasm beside it, in our own page (web/).
+# GLU's tessellator is compiled here from Debian's source package, which scripts/debian-sources.sh
+# unpacks into SANDBOX_SOURCES, as it does Box2D's for cmake/box2d; each program becomes a folder
+# of a static site, site/NAME/index.html with its .js and .wasm beside it, in our own page (web/).
 
 enable_language(C) # GLU's tessellator is C
 
-set(SANDBOX_WEB_SOURCES ${CMAKE_BINARY_DIR}/sources CACHE PATH "Box2D's and GLU's unpacked source packages")
-file(GLOB box2dSource LIST_DIRECTORIES true ${SANDBOX_WEB_SOURCES}/box2d-*[0-9])
-file(GLOB gluSource LIST_DIRECTORIES true ${SANDBOX_WEB_SOURCES}/glu-*[0-9])
-if(NOT EXISTS "${box2dSource}/src/CMakeLists.txt" OR NOT EXISTS "${gluSource}/src/libtess/tess.c")
-  message(FATAL_ERROR "No Box2D or GLU sources in ${SANDBOX_WEB_SOURCES}: "
-                      "bash scripts/web-sources.sh ${SANDBOX_WEB_SOURCES} fetches them (make web does)")
+file(GLOB gluSource LIST_DIRECTORIES true ${SANDBOX_SOURCES}/glu-*[0-9])
+if(NOT EXISTS "${gluSource}/src/libtess/tess.c")
+  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/debian-sources.sh ${SANDBOX_SOURCES} glu
+                  RESULT_VARIABLE fetched)
+  file(GLOB gluSource LIST_DIRECTORIES true ${SANDBOX_SOURCES}/glu-*[0-9])
+  if(NOT fetched EQUAL 0 OR NOT EXISTS "${gluSource}/src/libtess/tess.c")
+    message(FATAL_ERROR "No GLU sources in ${SANDBOX_SOURCES} (what went wrong is above)")
+  endif()
 endif()
-
-# Box2D as its own CMake project builds it, less its tests and testbed.
-set(BOX2D_BUILD_UNIT_TESTS OFF CACHE BOOL "" FORCE)
-set(BOX2D_BUILD_TESTBED OFF CACHE BOOL "" FORCE)
-add_subdirectory(${box2dSource} box2d EXCLUDE_FROM_ALL)
-add_library(box2d::box2d ALIAS box2d)
 
 # GLU's tessellator alone, its units as GLU's Makefile.am lists them (priorityq.c includes the
 # heap); its header is the toolkit's <GL/glu.h> here.

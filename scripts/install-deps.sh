@@ -13,8 +13,10 @@ set -euo pipefail
 # The groups, one line each: the group's name, then its packages.
 groups() {
   # the compiler, CMake and the libraries the program links (Xlib for the window's X errors and
-  # its drawable; GLFW's native header, which hands them over, includes XRandR's)
-  echo build cmake g++ make libbox2d-dev libglfw3-dev libgl-dev libglu1-mesa-dev libx11-dev libxrandr-dev
+  # its drawable; GLFW's native header, which hands them over, includes XRandR's); dpkg-dev to
+  # unpack Box2D's source package, which the build compiles, and give Debian's flags for it (see
+  # "The build's sources" below)
+  echo build cmake g++ make dpkg-dev libglfw3-dev libgl-dev libglu1-mesa-dev libx11-dev libxrandr-dev
   # GoogleTest; a private X server with Mesa's software GL; xdotool, ImageMagick and a window
   # manager for the end-to-end test; pkg-config for the README's sketch built with a Makefile
   echo test libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri xdotool imagemagick openbox pkgconf
@@ -23,10 +25,10 @@ groups() {
   echo format clang-format
   # the fuzz target: Debian's clang, and libclang-rt-14-dev, which carries libFuzzer's runtime
   echo fuzz clang libclang-rt-14-dev
-  # Emscripten for the browser build, dpkg-dev to unpack the Box2D and GLU sources it compiles
-  # (see "The web build's sources" below); for its test Chromium, with the sandbox helper it
-  # needs where users may not make namespaces (containers, chroots), and python3's WebSocket client
-  echo web emscripten dpkg-dev chromium chromium-sandbox python3-websocket
+  # Emscripten for the browser build (which compiles GLU's source too); for its test Chromium,
+  # with the sandbox helper it needs where users may not make namespaces (containers, chroots),
+  # and python3's WebSocket client
+  echo web emscripten chromium chromium-sandbox python3-websocket
 }
 
 [ $# -gt 0 ] || set -- build
@@ -50,17 +52,37 @@ missing_packages() {
   done
 }
 
-# The web build's sources: Box2D's and GLU's source packages, which scripts/web-sources.sh fetches
-# into the build tree. apt finds them only through a deb-src entry. When the web group is asked for
-# and the release's own suite has none, deb_src holds the one to add: a copy of that suite's deb
-# entry (its mirror, components and key) for sources, in deb_src_file.
+# The build's sources: Box2D's source package (and GLU's, for the web build), which
+# scripts/debian-sources.sh fetches into the build tree. apt finds them only through a deb-src
+# entry. When the build or web group is asked for and the release's own suite has none, deb_src
+# holds the one to add: a copy of that suite's deb entry (its mirror, components and key) for
+# sources, in deb_src_file.
 deb_src=""
 deb_src_file=""
+# Whether apt's source files have a deb-src entry for the suite, from a plain read of them (one-line
+# and deb822 forms): every make command asks, and apt-get indextargets takes a second or two.
+#   has_deb_src SUITE
+has_deb_src() {
+  command -v apt-config >/dev/null || return 1
+  local list parts file files=()
+  eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
+  for file in "$list" "$parts"*.list "$parts"*.sources; do [ ! -f "$file" ] || files+=("$file"); done
+  [ ${#files[@]} -gt 0 ] || return 1
+  awk -v suite="$1" '
+    FNR == 1 || /^[[:space:]]*$/ { types = suites = 0 }
+    FILENAME ~ /\.list$/ && $1 == "deb-src" { for (i = 2; i <= NF; i++) if ($i == suite) found = 1 }
+    FILENAME ~ /\.sources$/ && tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb-src") types = 1 }
+    FILENAME ~ /\.sources$/ && tolower($1) == "suites:" { for (i = 2; i <= NF; i++) if ($i == suite) suites = 1 }
+    types && suites { found = 1 }
+    END { exit !found }' "${files[@]}"
+}
 missing_deb_src() {
   deb_src=""
-  [[ " ${*} " == *" web "* ]] || return 0
+  [[ " ${*} " == *" build "* || " ${*} " == *" web "* ]] || return 0
+  command -v apt-get >/dev/null || return 0
   local suite entry file at
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  ! has_deb_src "$suite" || return 0
   local targets=(apt-get indextargets --format '$(SOURCESENTRY)' "Release: $suite")
   [ -z "$("${targets[@]}" 'Created-By: Sources')" ] || return 0
   entry=$("${targets[@]}" 'Created-By: Packages' | head -n 1)
@@ -68,7 +90,7 @@ missing_deb_src() {
   file=${entry%:*} at=${entry##*:}
   case "$file" in
     *.sources) # stanza number $at; only its type and suite change
-      deb_src_file=/etc/apt/sources.list.d/sandbox-web-sources.sources
+      deb_src_file=/etc/apt/sources.list.d/sandbox-sources.sources
       deb_src=$(awk -v RS= -v at="$at" -v suite="$suite" 'NR == at {
         n = split($0, lines, "\n")
         for (i = 1; i <= n; i++) {
@@ -77,7 +99,7 @@ missing_deb_src() {
           print lines[i]
         } }' "$file") ;;
     *) # line number $at: deb [options] uri suite components
-      deb_src_file=/etc/apt/sources.list.d/sandbox-web-sources.list
+      deb_src_file=/etc/apt/sources.list.d/sandbox-sources.list
       deb_src=$(sed -n "${at}s/^[[:space:]]*deb[[:space:]]/deb-src /p" "$file") ;;
   esac
 }
@@ -153,7 +175,7 @@ missing_deb_src "$@"
 [ ${#missing[@]} -gt 0 ] || [ -n "$deb_src" ] || exit 0
 
 if [ -n "$deb_src" ]; then
-  echo "install-deps: the web build compiles Box2D and GLU from Debian's sources: adding $deb_src_file"
+  echo "install-deps: the build compiles Box2D from Debian's source package: adding $deb_src_file, a deb-src entry"
   echo "$deb_src" | "${sudo[@]}" tee "$deb_src_file" >/dev/null
 fi
 [ ${#missing[@]} -eq 0 ] || echo "install-deps: installing ${missing[*]}"

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "WorldDigest.h"
 #include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
 #include "ofMainLoop.h"
@@ -82,6 +83,8 @@ int main() {
         std::printf("digest %.6f\n", digest);
         std::printf("awake %d\n", awake);
         std::printf("contacts %d\n", world->GetContactCount());
+        // Bit for bit, to tell whether two builds for the same side step alike.
+        std::printf("world %016llx\n", static_cast<unsigned long long>(worldDigest(*world)));
         loop.shutdown();
     }
     printSpread("update", update);

@@ -135,7 +135,8 @@ def main():
         f"NOT made the same (digests {native.get('digest')} natively, {web.get('digest')} in the browser)"
     print(f"  the pile: {web.get('bodies')} bodies, {made}; "
           f"settled, natively {native.get('awake')} awake and {native.get('contacts')} contacts, "
-          f"in the browser {web.get('awake')} and {web.get('contacts')}")
+          f"in the browser {web.get('awake')} and {web.get('contacts')}; "
+          f"the world after the rounds {native.get('world')} natively, {web.get('world')} in the browser")
     print(f"  {args.page}/ from 127.0.0.1: first frame, ms after the page starts loading, median [least-most] "
           f"of {args.loads}:")
     print(f"    in a fresh browser {statistics.median(cold):.0f} [{min(cold):.0f}-{max(cold):.0f}], "

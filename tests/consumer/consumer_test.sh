@@ -61,8 +61,16 @@ for file in mysketch.cpp fall.cpp CMakeLists.txt Makefile fall.expected; do
   [ -s "$sketch/$file" ] || fail "$readme has no mysketch/$file block"
 done
 
+# A sketch has the Box2D the addon was built with linked in, and no other: not Debian's shared
+# library beside it.
+has_our_box2d() {
+  if grep -q 'NEEDED.*libbox2d' <(readelf -d "$1"); then fail "$1 loads Debian's libbox2d beside the addon's Box2D"; fi
+  grep -q ' [tT] b2World::Step(' <(nm -C "$1") || fail "$1 has no Box2D of its own linked in"
+}
+
 # fall steps a world without a window: run it where there is no display at all.
 run_fall() {
+  has_our_box2d "$1"
   env -u DISPLAY "$1" >"$work/fall.out" 2>&1 || fail "$1 failed: $(cat "$work/fall.out")"
   diff -u "$sketch/fall.expected" "$work/fall.out" >&2 || fail "$1 printed other than the README shows (above)"
 }
@@ -97,10 +105,19 @@ case $route in
     step "build" cmake --build "$work/cmake" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
     run_fall "$work/cmake/fall"
     run_sketch "$work/cmake/mysketch"
+    # A project that asks for Box2D itself as well, after the addon, gets the same one.
+    mkdir -p "$work/also-box2d"
+    cp "$sketch"/*.cpp "$work/also-box2d/"
+    sed 's/^find_package(ofxPhysics.*/&\nfind_package(box2d)/; $a target_link_libraries(fall PRIVATE box2d::box2d)' \
+      "$sketch/CMakeLists.txt" >"$work/also-box2d/CMakeLists.txt"
+    step "configure, with find_package(box2d)" cmake -S "$work/also-box2d" -B "$work/also-box2d/build" \
+      "-DCMAKE_PREFIX_PATH=$prefix" "-DCMAKE_CXX_FLAGS=$cxxflags" "$@"
+    step "build, with find_package(box2d)" cmake --build "$work/also-box2d/build" --target fall
+    run_fall "$work/also-box2d/build/fall"
     command -v pkg-config >/dev/null || fail "pkg-config is missing (bash scripts/install-deps.sh test installs it)"
     step "make with pkg-config" env CXXFLAGS="$cxxflags" PKG_CONFIG_PATH="$prefix/lib/pkgconfig" make -C "$sketch"
     run_fall "$sketch/fall"
-    echo "consumer: the README's sketch built with find_package and with pkg-config, and run"
+    echo "consumer: the README's sketch built with find_package and with pkg-config, and run, on the addon's Box2D"
     ;;
   source)
     grep -q '^find_package(ofxPhysics' "$sketch/CMakeLists.txt" || fail "the sketch's CMakeLists.txt has no find_package(ofxPhysics ...) line"

@@ -27,6 +27,7 @@ fi
 [ "$1" = -n ] && shift
 [ "$1" = -l ] && { echo "    (ALL) NOPASSWD: ALL"; exit 0; }
 echo "$*" >>"$FAKE_LOG"
+[ "$1" != tee ] || cat >>"$FAKE_LOG" # what it would write
 # apt-get install's status lines, as APT::Status-Fd=2 has it write them, among its other output
 if [[ " $* " == *" install "* ]]; then
   printf 'dlstatus:1:0.0000:Retrieving file 1 of 2\ndlstatus:2:50.0000:Retrieving file 2 of 2\n' >&2
@@ -35,8 +36,16 @@ if [[ " $* " == *" install "* ]]; then
 fi
 SUDO
 printf '#!/bin/sh\nexit 1\n' >"$work/dpkg-query"
+# apt-get's index targets: the release's suite has a deb entry (the first line of a sources.list)
+# and no deb-src entry, so the build's Box2D source package needs one added.
+echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.example/debian $(. /etc/os-release && echo "$VERSION_CODENAME") main" >"$work/sources.list"
+cat >"$work/apt-get" <<APT
+#!/bin/bash
+[ "\$1" = indextargets ] && [ "\${@: -1}" = "Created-By: Packages" ] && echo "$work/sources.list:1"
+exit 0
+APT
 printf '#!/bin/sh\ncase "$1" in -u) echo 1000 ;; -nG) echo "$FAKE_GROUPS" ;; esac\n' >"$work/id"
-chmod +x "$work/sudo" "$work/dpkg-query" "$work/id"
+chmod +x "$work/sudo" "$work/dpkg-query" "$work/id" "$work/apt-get"
 
 failures=0
 # name | sudo (absent, free, listed, asking) | groups | what the output must hold | must not hold
@@ -48,13 +57,14 @@ cases=(
   "no password|free|me|install-deps: installing cmake|needs root rights"
   "apt's progress|free|me|install-deps: downloading 50% (file 2 of 2)|dlstatus"
   "apt's progress, dpkg|free|me|install-deps: setting up 45% (cmake)|dpkg-exec"
+  "the deb-src entry|free|me|adding /etc/apt/sources.list.d/sandbox-sources.list, a deb-src entry|needs root rights"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name sudo groups want unwanted <<<"$entry"
   bin=$work/bin-${name// /-}
   mkdir -p "$bin"
-  for tool in bash awk paste grep tr cut dirname basename flock mktemp rm cat env; do ln -s "$(command -v "$tool")" "$bin/"; done
-  ln -s "$work/dpkg-query" "$work/id" "$bin/"
+  for tool in bash awk paste grep tr cut dirname basename flock mktemp rm cat env sed head; do ln -s "$(command -v "$tool")" "$bin/"; done
+  ln -s "$work/dpkg-query" "$work/id" "$work/apt-get" "$bin/"
   [ "$sudo" = absent ] || ln -s "$work/sudo" "$bin/"
   : >"$work/log"
   status=0
@@ -72,6 +82,8 @@ for entry in "${cases[@]}"; do
   else
     grep -q "^env DEBIAN_FRONTEND=noninteractive apt-get .* install .*cmake" "$work/log" ||
       problem="$problem; apt-get not run through sudo"
+    grep -qx "deb-src \[signed-by=.*\] http://deb.example/debian [a-z]* main" "$work/log" ||
+      problem="$problem; no deb-src entry written through sudo"
   fi
   if [ -n "$problem" ]; then
     echo "FAIL $name: ${problem#; }"

@@ -259,6 +259,8 @@ int runOne(int n, bool visible, ofFrameOrder order) {
                 }
                 Clock::time_point t = Clock::now();
                 loop.present();
+                loop.pace();
+                loop.pollInput();
                 present.push_back(msSince(t));
 
                 // Each order's timed frame is the second of two of its own: the first after the
@@ -272,6 +274,8 @@ int runOne(int n, bool visible, ofFrameOrder order) {
                 loop.draw();
                 const Clock::time_point submitted = Clock::now();
                 loop.present();
+                loop.pace();
+                loop.pollInput();
                 picture.push_back(msSince(submitted));
                 cpuDraw.push_back(std::chrono::duration<double, std::milli>(submitted - updated).count());
                 oldFrame.push_back(msSince(t));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ofLog.h"
+#include "ofPresenter.h"
 
 namespace {
 // The widest line and roundest circle worth drawing: 16384 pixels cover the largest framebuffer,
@@ -49,6 +50,22 @@ void ofGLRenderer::detachContext() {
     backend = &nullBackend;
 }
 
+void ofGLRenderer::resetState() {
+    style = ofStyle();
+    styleStack.clear();
+    matrix = ofMatrix4x4();
+    matrixStack.clear();
+    background = ofColor(0, 0, 0, 255);
+    setCircleResolution(style.circleResolution);
+    batch.clear();
+    batchState = ofDrawState();
+    waitingClear.reset();
+    backend = attached ? contextBackend.get() : static_cast<ofRenderBackend*>(&nullBackend);
+    nullBackend.forget();
+    shaderSources = contextBackend->getToolkitSources();
+    submitCount = 0;
+}
+
 void ofGLRenderer::setShaderSources(const ofShaderSources& sources) { shaderSources = sources; }
 
 void ofGLRenderer::useBackend(ofRenderBackend* other) {
@@ -72,7 +89,7 @@ void ofGLRenderer::setupScreen(int windowWidth, int windowHeight, int framebuffe
 
 void ofGLRenderer::clear() {
     batch.clear();
-    if (nextDraw) {
+    if (presenter && presenter->hasWaitingPicture()) {
         waitingClear = background;
         return;
     }
@@ -230,11 +247,7 @@ void ofGLRenderer::submit() {
 }
 
 void ofGLRenderer::reachFramebuffer() {
-    if (nextDraw) {
-        const std::function<void()> hook = std::move(nextDraw);
-        nextDraw = nullptr;
-        hook();
-    }
+    if (presenter) presenter->beforeDraw();
     if (waitingClear) {
         backend->clear(*waitingClear);
         waitingClear.reset();

@@ -313,12 +313,13 @@ TEST_F(PresentWhenLate, APictureIsShownAtOnceWhereTheLastOnesWouldBeMadeBeforeTh
         {"not into 1.5", 1.5, 2, "waits"},
         {"a frame already late waits, however cheap its picture", -4, 0.1, "waits"},
         {"and so does one exactly due", 0, 0, "waits"},
-        {"2 ms fit into 2.5", 2.5, 0.1, "at once"},
-        {"the longest of the last four counts", 1, 0.1, "waits"},
-        {"fitting, 0.1 ms", 2.5, 0.1, "at once"},
-        {"fitting, 0.1 ms again", 2.5, 0.1, "at once"},
-        {"four of 0.1 ms now", 2.5, 0.1, "at once"},
-        {"the 2 ms ones are past", 1, 0.1, "at once"},
+        {"a picture the machine held up", 3, 20, "at once"},
+        {"says little about the next: the median of the last five counts", 3, 2, "at once"},
+        {"slower pictures", 10, 6, "at once"},
+        {"slower again", 10, 6, "at once"},
+        {"now most of the last five take 6 ms or more", 3, 6, "waits"},
+        {"6 ms fit into 7", 7, 6, "at once"},
+        {"not into 5", 5, 6, "waits"},
     };
     for (const auto& f : frames) {
         SCOPED_TRACE(f.what);

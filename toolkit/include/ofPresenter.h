@@ -35,7 +35,7 @@ class ofPresenter {
     // when the next frame is due to begin, on the clock; the lowest double where frames are not
     // held to a rate, so that the next one is due at once.
     void present(double nextFrameDue);
-    void showWaiting(); // the waiting picture, if there is one, goes to the screen now
+    void showWaiting();                  // the waiting picture, if there is one, goes to the screen now
     void beforeDraw() { showWaiting(); } // the renderer's: something is about to reach the framebuffer
     bool hasWaitingPicture() const { return waiting; }
 
@@ -49,20 +49,20 @@ class ofPresenter {
     // Of pictures shown at once in overlappedWhenLate: how many are remembered, and after how many
     // frames left waiting without one the last ones are forgotten and the next picture that has
     // any time at all is shown at once, to measure afresh.
-    static constexpr int kRememberedPictures = 4;
+    static constexpr int kRememberedPictures = 5;
     static constexpr int kFramesRemembered = 30;
 
   private:
     void showNow(); // overlappedWhenLate: waits for the device, timing it, then swaps
     void leaveWaiting();
-    double makingEstimate() const; // seconds; 0 with nothing remembered
+    double makingEstimate() const; // seconds, the median of those remembered; 0 with none
 
     ofAppBaseWindow& window;
     ofFrameOrder order;
     std::function<double()> clock;
-    bool waiting = false;                              // a picture is drawn, handed on and not yet shown
-    std::array<double, kRememberedPictures> making{};  // seconds from present to the device's finish
-    int remembered = 0;                                // of making, up to kRememberedPictures
-    int next = 0;                                      // where the next one goes in making
-    int framesWaitedSinceMeasured = 0;                 // pictures left waiting since the last shown at once
+    bool waiting = false;                             // a picture is drawn, handed on and not yet shown
+    std::array<double, kRememberedPictures> making{}; // seconds from present to the device's finish
+    int remembered = 0;                               // of making, up to kRememberedPictures
+    int next = 0;                                     // where the next one goes in making
+    int framesWaitedSinceMeasured = 0;                // pictures left waiting since the last shown at once
 };

@@ -1,6 +1,7 @@
 #include "ofPresenter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ofAppBaseWindow.h"
 #include "ofGLRenderer.h"
@@ -49,9 +50,11 @@ void ofPresenter::leaveWaiting() {
 }
 
 double ofPresenter::makingEstimate() const {
-    double longest = 0;
-    for (int i = 0; i < remembered; ++i) longest = std::max(longest, making[size_t(i)]);
-    return longest;
+    // The median: one picture that a busy machine held up says little about the next.
+    if (remembered == 0) return 0;
+    std::vector<double> sorted(making.begin(), making.begin() + remembered);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
 }
 
 void ofPresenter::showWaiting() {

@@ -70,8 +70,8 @@ bool LatencyProbe::open(const std::string& title, double timeoutSeconds, const s
         if (!window) window = findWindow(display, root, title);
         Window child = 0;
         lastXError = 0;
-        const bool placed = window && XTranslateCoordinates(display, window, root, 0, 0, &originX, &originY, &child) &&
-                            !lastXError;
+        const bool placed =
+            window && XTranslateCoordinates(display, window, root, 0, 0, &originX, &originY, &child) && !lastXError;
         if (placed && ready()) {
             XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
             sync();

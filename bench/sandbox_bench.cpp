@@ -429,8 +429,7 @@ void printPiles(const std::vector<BenchResults>& reports, const std::string& ord
     }
 }
 
-// The children's jobs: every pile, then every crowded case, then every latency case in either
-// order, as selected.
+// The children's jobs: every pile, then every crowded case, then every latency case, as selected.
 void planJobs(bool piles, bool crowd, bool latency, std::vector<BenchProgress::Job>& plan,
               std::vector<std::vector<std::string>>& args) {
     if (piles) {
@@ -449,8 +448,6 @@ void planJobs(bool piles, bool crowd, bool latency, std::vector<BenchProgress::J
         for (const LatencyCaseInfo& c : latencyCaseList()) {
             plan.push_back({"latency " + c.name, c.seconds});
             args.push_back({"--latency-case", c.name});
-            plan.push_back({"latency " + c.name + ", sequential", c.seconds});
-            args.push_back({"--latency-case", c.name, "--old-order"});
         }
     }
 }
@@ -551,11 +548,11 @@ int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, boo
     if (piles)
         printPiles({reports.begin(), reports.begin() + long(pileJobs)},
                    oldOrder ? "the old" : "the shipped (with vertical sync off: overlapped)");
-    std::vector<std::vector<std::string>> latencyArgs;
+    std::vector<std::string> latencyCases;
     std::vector<BenchResults> latencyReports;
     for (size_t i = pileJobs; i < reports.size(); ++i) {
         if (args[i][0] == "--latency-case") {
-            latencyArgs.push_back(args[i]);
+            latencyCases.push_back(args[i][1]);
             latencyReports.push_back(reports[i]);
             continue;
         }
@@ -563,7 +560,7 @@ int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, boo
         for (const auto& [key, value] : reports[i].lines) std::printf(" %s=%s", key.c_str(), value.c_str());
         std::printf("\n");
     }
-    if (!latencyReports.empty()) printLatencyReport(latencyArgs, latencyReports);
+    if (!latencyReports.empty()) printLatencyReport(latencyCases, latencyReports);
     std::printf("\n(%zu runs, %s since the command began; the program's own log lines are in %s)\n", runsHere,
                 BenchProgress::duration(progress.elapsedSeconds()).c_str(), logPath.c_str());
     return 0;
@@ -618,9 +615,9 @@ int main(int argc, char** argv) {
     const ofFrameOrder order = oldOrder ? ofFrameOrder::sequential : ofFrameOrder::overlappedWhenLate;
     if (n > 0) return runOne(n, visible, order);
     if (!crowdCase.empty()) return runCrowdCase(crowdCase, visible, order);
-    if (!latencyApp.empty()) return runLatencyApp(latencyApp, oldOrder);
+    if (!latencyApp.empty()) return runLatencyApp(latencyApp);
     const std::string self = selfPath(argv[0]);
-    if (!latencyCase.empty()) return runLatencyCase(self, latencyCase, oldOrder);
+    if (!latencyCase.empty()) return runLatencyCase(self, latencyCase);
     if (logPath.empty()) logPath = self.substr(0, self.rfind('/') + 1) + "sandbox_bench.log";
     if (digests) return runDigests(self, visible, piles, crowd, logPath);
     // The command's start, from the system clock, on the steady clock the progress runs on.

@@ -102,40 +102,35 @@ std::vector<unsigned> LatencyProbe::capture(int x, int y, int w, int h) {
     return pixels;
 }
 
-BenchClock::time_point LatencyProbe::moveTo(int x, int y) {
-    if (!display) return BenchClock::now();
+BenchClock::time_point LatencyProbe::send(const std::function<void(Display*)>& input) {
     const BenchClock::time_point sent = BenchClock::now();
-    XTestFakeMotionEvent(display, DefaultScreen(display), originX + x, originY + y, CurrentTime);
-    sync();
+    if (display) {
+        input(display);
+        sync();
+    }
     return sent;
+}
+
+BenchClock::time_point LatencyProbe::moveTo(int x, int y) {
+    return send([&](Display* d) { XTestFakeMotionEvent(d, DefaultScreen(d), originX + x, originY + y, CurrentTime); });
 }
 
 BenchClock::time_point LatencyProbe::press(int button) {
-    if (!display) return BenchClock::now();
-    const BenchClock::time_point sent = BenchClock::now();
-    XTestFakeButtonEvent(display, unsigned(button), True, CurrentTime);
-    sync();
     heldButton = button;
-    return sent;
+    return send([&](Display* d) { XTestFakeButtonEvent(d, unsigned(button), True, CurrentTime); });
 }
 
 BenchClock::time_point LatencyProbe::release(int button) {
-    if (!display) return BenchClock::now();
-    const BenchClock::time_point sent = BenchClock::now();
-    XTestFakeButtonEvent(display, unsigned(button), False, CurrentTime);
-    sync();
     heldButton = 0;
-    return sent;
+    return send([&](Display* d) { XTestFakeButtonEvent(d, unsigned(button), False, CurrentTime); });
 }
 
 BenchClock::time_point LatencyProbe::type(const char* keysym) {
-    if (!display) return BenchClock::now();
-    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysym));
-    const BenchClock::time_point sent = BenchClock::now();
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
-    sync();
-    return sent;
+    const KeyCode code = display ? XKeysymToKeycode(display, XStringToKeysym(keysym)) : 0;
+    return send([&](Display* d) {
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+    });
 }
 
 void LatencyProbe::sync() { XSync(display, False); }

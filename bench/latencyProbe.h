@@ -38,6 +38,8 @@ class LatencyProbe {
     BenchClock::time_point type(const char* keysym); // a press and release, "c" or "Escape"
 
   private:
+    // Sends input through the display, if there is one; the time just before.
+    BenchClock::time_point send(const std::function<void(_XDisplay*)>& input);
     void sync(); // whatever was sent has reached the server
 
     _XDisplay* display = nullptr;

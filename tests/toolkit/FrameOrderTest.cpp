@@ -33,8 +33,10 @@ class LoggingWindow : public NoPlatformWindow {
     }
     void pollEvents() override { ofNotifyKeyPressed('k'); } // a key arrives every frame
     bool pacesFrames() const override { return paces; }
+    bool shouldClose() const override { return closing; }
 
     std::function<void()> whileSwapping; // a test's clock goes on here
+    bool closing = false;                // as when another client destroyed the window
 
   private:
     Log& log;
@@ -237,6 +239,35 @@ TEST(FrameOrder, APictureLeftWaitingByAnEndedLoopIsNotSwappedByLaterDrawing) {
     log.clear();
     ofGetCurrentRenderer()->clear(); // would reach the ended loop
     EXPECT_EQ(log, Log{"clear 0"});
+}
+
+// A window that another client destroyed under a frame: the driver would make its buffers again at
+// the next viewport or clear, while the device may still draw the waiting picture into them.
+TEST(FrameOrder, AWindowThatShouldCloseGetsNoMoreDrawingAndAWaitingPictureIsOnlyLetFinish) {
+    const struct {
+        ofFrameOrder order;
+        Log afterClosing;
+    } cases[] = {
+        {ofFrameOrder::sequential, {"update", "key"}},
+        {ofFrameOrder::overlapped, {"update", "key", "finish"}},
+        {ofFrameOrder::overlappedWhenLate, {"update", "key", "finish"}}, // no beat to keep: it waited
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.order));
+        Log log;
+        LoggingWindow window(log);
+        LoggingBackend backend(log);
+        {
+            ofMainLoop loop(window, std::make_shared<LoggingApp>(log, LoggingApp::InUpdate::nothing));
+            loop.setFrameOrder(c.order);
+            loop.setup();
+            loop.frame();
+            window.closing = true;
+            log.clear();
+            loop.frame();
+        }
+        EXPECT_EQ(log, c.afterClosing);
+    }
 }
 
 // On X each read of a window's size is a round trip to the server: a frame reads them all at its

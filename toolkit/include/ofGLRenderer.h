@@ -44,6 +44,7 @@ class ofGLRenderer {
     void clear();
     void flush();               // submits the batch, or a clear still waiting
     void finish();              // flush, then waits for the card (benchmarks, the presenter)
+    void waitForDevice();       // waits for what the card was given, drawing nothing more (a waiting clear waits on)
     ofFramePixels readPixels(); // flush, then reads the back buffer
     // Who shows the frames' pictures (the frame loop's): told just before anything reaches the
     // framebuffer (a batch, a buffered mesh, a read-back, a waiting clear). Null for nobody.

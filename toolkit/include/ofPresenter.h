@@ -43,7 +43,8 @@ class ofPresenter {
     ofFrameOrder getOrder() const { return order; }
 
     // The loop is ending, while the window and its context still exist: a waiting picture is not
-    // shown, but the device may still be making it, so it is let finish; then the renderer is let go.
+    // shown, but the device may still be making it, so it is let finish, and nothing more is drawn;
+    // the renderer is let go.
     void end();
 
     // Of pictures shown at once in overlappedWhenLate: how many are remembered, and after how many

@@ -45,6 +45,7 @@ bool ofGLRenderer::attachContext() {
 
 void ofGLRenderer::detachContext() {
     batch.clear();
+    waitingClear.reset(); // of a framebuffer that goes with the context
     if (attached) contextBackend->detach();
     attached = false;
     backend = &nullBackend;
@@ -111,6 +112,8 @@ void ofGLRenderer::finish() {
     flush();
     backend->finish();
 }
+
+void ofGLRenderer::waitForDevice() { backend->finish(); }
 
 ofFramePixels ofGLRenderer::readPixels() {
     flush();

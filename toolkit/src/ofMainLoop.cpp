@@ -54,16 +54,19 @@ void ofMainLoop::setup() {
 void ofMainLoop::update() { app->update(); }
 
 void ofMainLoop::draw() {
+    // A window that another client destroyed has nothing left to draw into: not even a viewport
+    // or a clear, at which the driver would make its buffers again while it may still draw into them.
+    if (window.shouldClose()) return;
     // Until the frame's first GL draw the app's draw only fills the batch, while the device
     // finishes a picture that still waits.
     beginFrame();
-    if (window.shouldClose()) return; // a window that another client destroyed has nothing left to draw into
     app->draw();
     ofGetCurrentRenderer()->flush();
     presenter.showWaiting(); // a frame that reached no framebuffer at all still ends it
 }
 
 void ofMainLoop::present() {
+    if (window.shouldClose()) return; // nothing was drawn; a picture still waiting goes with the loop's end
     // Where nothing holds the frames to a rate, the next one is due as soon as this one ends.
     presenter.present(paced() ? pacer.nextDue() : std::numeric_limits<double>::lowest());
 }

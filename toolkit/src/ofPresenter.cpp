@@ -74,7 +74,8 @@ void ofPresenter::setOrder(ofFrameOrder o) {
 void ofPresenter::end() {
     ofGLRenderer& renderer = *ofGetCurrentRenderer();
     if (renderer.getPresenter() == this) renderer.setPresenter(nullptr);
-    // Unshown, but the window and its context must not go while the device still draws it.
-    if (waiting) renderer.finish();
+    // Unshown, but the window and its context must not go while the device still draws it; and
+    // nothing more is drawn, where the window may be gone (see ofMainLoop::draw).
+    if (waiting) renderer.waitForDevice();
     waiting = false;
 }

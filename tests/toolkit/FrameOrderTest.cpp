@@ -34,9 +34,14 @@ class LoggingWindow : public NoPlatformWindow {
     void pollEvents() override { ofNotifyKeyPressed('k'); } // a key arrives every frame
     bool pacesFrames() const override { return paces; }
     bool shouldClose() const override { return closing; }
+    ofWindowSize beginFrame() override {
+        closing = closing || closesAtFrameStart;
+        return NoPlatformWindow::beginFrame();
+    }
 
     std::function<void()> whileSwapping; // a test's clock goes on here
     bool closing = false;                // as when another client destroyed the window
+    bool closesAtFrameStart = false;     // as when the sizes' round trip to the X server finds it gone
 
   private:
     Log& log;
@@ -253,20 +258,23 @@ TEST(FrameOrder, AWindowThatShouldCloseGetsNoMoreDrawingAndAWaitingPictureIsOnly
         {ofFrameOrder::overlappedWhenLate, {"update", "key", "finish"}}, // no beat to keep: it waited
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.order));
-        Log log;
-        LoggingWindow window(log);
-        LoggingBackend backend(log);
-        {
-            ofMainLoop loop(window, std::make_shared<LoggingApp>(log, LoggingApp::InUpdate::nothing));
-            loop.setFrameOrder(c.order);
-            loop.setup();
-            loop.frame();
-            window.closing = true;
-            log.clear();
-            loop.frame();
+        for (const bool foundAtFrameStart : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << int(c.order) << (foundAtFrameStart ? ", found at the frame's start" : ""));
+            Log log;
+            LoggingWindow window(log);
+            LoggingBackend backend(log);
+            {
+                ofMainLoop loop(window, std::make_shared<LoggingApp>(log, LoggingApp::InUpdate::nothing));
+                loop.setFrameOrder(c.order);
+                loop.setup();
+                loop.frame();
+                (foundAtFrameStart ? window.closesAtFrameStart : window.closing) = true;
+                log.clear();
+                loop.frame();
+            }
+            EXPECT_EQ(log, c.afterClosing);
         }
-        EXPECT_EQ(log, c.afterClosing);
     }
 }
 

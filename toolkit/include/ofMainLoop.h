@@ -63,8 +63,8 @@ class ofMainLoop {
     ofFrameOrder getFrameOrder() const { return presenter.getOrder(); }
 
   private:
-    void beginFrame();                       // the renderer's, at this window's sizes
-    bool paced() const;                      // pace() waits for the display
+    bool beginFrame();  // the renderer's, at this window's sizes; false for a window that should close
+    bool paced() const; // pace() waits for the display
     void onKeyPressed(ofKeyEventArgs& args); // Escape: the end, once everyone else has had the key
 
     ofAppBaseWindow& window;

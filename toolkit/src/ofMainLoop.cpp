@@ -34,8 +34,12 @@ void ofMainLoop::shutdown() {
     app.reset(); // the app, and whatever it drew with, goes while the context still exists
 }
 
-void ofMainLoop::beginFrame() {
+bool ofMainLoop::beginFrame() {
     const ofWindowSize size = window.beginFrame();
+    // A window that another client destroyed, as the sizes' round trip to the X server may have
+    // just found, has nothing left to draw into: not even a viewport or a clear, at which the
+    // driver would read the gone window's size and make its buffers again.
+    if (window.shouldClose()) return false;
     // The driver makes a drawable of a new size again at the next GL call: not while the device
     // still draws the last picture into it.
     if (size.framebufferWidth != framebufferWidth || size.framebufferHeight != framebufferHeight) {
@@ -44,6 +48,7 @@ void ofMainLoop::beginFrame() {
     framebufferWidth = size.framebufferWidth;
     framebufferHeight = size.framebufferHeight;
     ofGetCurrentRenderer()->beginFrame(size.width, size.height, size.framebufferWidth, size.framebufferHeight);
+    return true;
 }
 
 void ofMainLoop::setup() {
@@ -54,12 +59,9 @@ void ofMainLoop::setup() {
 void ofMainLoop::update() { app->update(); }
 
 void ofMainLoop::draw() {
-    // A window that another client destroyed has nothing left to draw into: not even a viewport
-    // or a clear, at which the driver would make its buffers again while it may still draw into them.
-    if (window.shouldClose()) return;
     // Until the frame's first GL draw the app's draw only fills the batch, while the device
     // finishes a picture that still waits.
-    beginFrame();
+    if (!beginFrame()) return;
     app->draw();
     ofGetCurrentRenderer()->flush();
     presenter.showWaiting(); // a frame that reached no framebuffer at all still ends it

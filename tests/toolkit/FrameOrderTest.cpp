@@ -35,13 +35,13 @@ class LoggingWindow : public NoPlatformWindow {
     bool pacesFrames() const override { return paces; }
     bool shouldClose() const override { return closing; }
     ofWindowSize beginFrame() override {
-        closing = closing || closesAtFrameStart;
+        closing = closing || --closesAtBeginFrame == 0;
         return NoPlatformWindow::beginFrame();
     }
 
     std::function<void()> whileSwapping; // a test's clock goes on here
     bool closing = false;                // as when another client destroyed the window
-    bool closesAtFrameStart = false;     // as when the sizes' round trip to the X server finds it gone
+    int closesAtBeginFrame = 0;          // the how-manieth size read from now finds it gone, as X's round trip does
 
   private:
     Log& log;
@@ -247,34 +247,39 @@ TEST(FrameOrder, APictureLeftWaitingByAnEndedLoopIsNotSwappedByLaterDrawing) {
 }
 
 // A window that another client destroyed under a frame: the driver would make its buffers again at
-// the next viewport or clear, while the device may still draw the waiting picture into them.
-TEST(FrameOrder, AWindowThatShouldCloseGetsNoMoreDrawingAndAWaitingPictureIsOnlyLetFinish) {
+// the next viewport or clear, while the device may still draw a picture into them. What the frame
+// drew before that was found is not shown, and the device is let finish it at the loop's end.
+TEST(FrameOrder, AWindowFoundGoneGetsNoMoreDrawingAndWhatWasDrawnIsOnlyLetFinish) {
+    enum Found { beforeTheFrame, atTheFramesStart, atTheDeferredSwap };
     const struct {
         ofFrameOrder order;
+        Found found;
         Log afterClosing;
     } cases[] = {
-        {ofFrameOrder::sequential, {"update", "key"}},
-        {ofFrameOrder::overlapped, {"update", "key", "finish"}},
-        {ofFrameOrder::overlappedWhenLate, {"update", "key", "finish"}}, // no beat to keep: it waited
+        {ofFrameOrder::sequential, beforeTheFrame, {"update", "key", "finish"}},
+        {ofFrameOrder::sequential, atTheFramesStart, {"update", "key", "finish"}},
+        {ofFrameOrder::overlapped, beforeTheFrame, {"update", "key", "finish"}},
+        {ofFrameOrder::overlapped, atTheFramesStart, {"update", "key", "finish"}},
+        {ofFrameOrder::overlappedWhenLate, atTheFramesStart, {"update", "key", "finish"}}, // no beat: it waited
+        // The swap's own check of the window's size finds it gone; the frame has begun drawing.
+        {ofFrameOrder::overlapped, atTheDeferredSwap, {"update", "draw", "swap", "clear 0", "submit", "key", "finish"}},
     };
     for (const auto& c : cases) {
-        for (const bool foundAtFrameStart : {false, true}) {
-            SCOPED_TRACE(testing::Message()
-                         << int(c.order) << (foundAtFrameStart ? ", found at the frame's start" : ""));
-            Log log;
-            LoggingWindow window(log);
-            LoggingBackend backend(log);
-            {
-                ofMainLoop loop(window, std::make_shared<LoggingApp>(log, LoggingApp::InUpdate::nothing));
-                loop.setFrameOrder(c.order);
-                loop.setup();
-                loop.frame();
-                (foundAtFrameStart ? window.closesAtFrameStart : window.closing) = true;
-                log.clear();
-                loop.frame();
-            }
-            EXPECT_EQ(log, c.afterClosing);
+        SCOPED_TRACE(testing::Message() << "order " << int(c.order) << ", found " << int(c.found));
+        Log log;
+        LoggingWindow window(log);
+        LoggingBackend backend(log);
+        {
+            ofMainLoop loop(window, std::make_shared<LoggingApp>(log, LoggingApp::InUpdate::nothing));
+            loop.setFrameOrder(c.order);
+            loop.setup();
+            loop.frame();
+            if (c.found == beforeTheFrame) window.closing = true;
+            window.closesAtBeginFrame = c.found == atTheFramesStart ? 1 : c.found == atTheDeferredSwap ? 2 : 0;
+            log.clear();
+            loop.frame();
         }
+        EXPECT_EQ(log, c.afterClosing);
     }
 }
 

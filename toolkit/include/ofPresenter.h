@@ -35,6 +35,9 @@ class ofPresenter {
     // when the next frame is due to begin, on the clock; the lowest double where frames are not
     // held to a rate, so that the next one is due at once.
     void present(double nextFrameDue);
+    // The frame's picture, if it drew one, is not to be shown, its window going: it waits, unshown,
+    // for end(), which lets the device finish it before the window can go.
+    void withhold() { waiting = true; }
     void showWaiting();                  // the waiting picture, if there is one, goes to the screen now
     void beforeDraw() { showWaiting(); } // the renderer's: something is about to reach the framebuffer
     bool hasWaitingPicture() const { return waiting; }

@@ -68,7 +68,10 @@ void ofMainLoop::draw() {
 }
 
 void ofMainLoop::present() {
-    if (window.shouldClose()) return; // nothing was drawn; a picture still waiting goes with the loop's end
+    if (window.shouldClose()) { // found gone during the frame, it may have drawn all the same
+        presenter.withhold();
+        return;
+    }
     // Where nothing holds the frames to a rate, the next one is due as soon as this one ends.
     presenter.present(paced() ? pacer.nextDue() : std::numeric_limits<double>::lowest());
 }

@@ -394,14 +394,6 @@ TEST_F(PresentWhenLate, PicturesLeftWaitingLongEnoughAreMeasuredAgainWhenAFrameH
     EXPECT_EQ(present(-1), "waits") << "late is late";
 }
 
-TEST_F(PresentWhenLate, APictureIsNotSwappedIntoAWindowFoundGoneOnceItIsMade) {
-    window.closesAtBeginFrame = 1; // the check after the device's finish
-    log.clear();
-    presenter.present(now + 0.010);
-    EXPECT_EQ(log, Log{"finish"});
-    EXPECT_TRUE(presenter.hasWaitingPicture()) << "left for the loop's end";
-}
-
 TEST_F(PresentWhenLate, ChangingTheOrderShowsAWaitingPictureFirst) {
     ASSERT_EQ(present(-1), "waits");
     presenter.present(now - 1);

@@ -38,13 +38,6 @@ void ofPresenter::showNow() {
     next = (next + 1) % kRememberedPictures;
     remembered = std::min(remembered + 1, kRememberedPictures);
     framesWaitedSinceMeasured = 0;
-    // On X this round trip finds a window another client destroyed while the frame drew; llvmpipe
-    // is not to copy a picture into one that is gone. It then waits, unshown, as a late one would.
-    window.beginFrame();
-    if (window.shouldClose()) {
-        waiting = true;
-        return;
-    }
     window.swapBuffers();
 }
 

@@ -33,7 +33,7 @@ CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 SUITE = -DSANDBOX_TESTS=ON -DSANDBOX_EXAMPLES=ON -DSANDBOX_INSTALL=ON
 FORMATTED = $$(git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps configure build run example test test-asan fuzz bench bench-crowd bench-digest bench-box2d bench-build \
+.PHONY: all deps configure build run example test test-asan fuzz bench bench-crowd bench-latency bench-digest bench-box2d bench-build \
   bench-web-build \
   screenshot format format-check clean
 
@@ -104,11 +104,12 @@ fuzz:
 	  bash $(CURDIR)/tests/fuzz/coverage.sh $(CURDIR) fuzz.log; \
 	  [ $$status -eq 0 ] || { echo "make fuzz: the failing input is in tests/fuzz/failures, its report in $(FUZZ_BUILD)/fuzz.log" >&2; exit 1; }
 
-# Piles of 500 to 4000 bodies, then the crowded cases, then the web line (see bench-web);
-# bench-crowd only the crowded cases. What a benchmark needs is installed and built first, with
-# its output on stderr beside the progress, so that `make bench > bench.txt` keeps only the report.
+# Piles of 500 to 4000 bodies, then the crowded cases, then the latency cases, then the web line
+# (see bench-web); bench-crowd only the crowded cases, bench-latency only the latency cases. What a
+# benchmark needs is installed and built first, with its output on stderr beside the progress, so
+# that `make bench > bench.txt` keeps only the report.
 # The progress counts the whole command from here, when make read this file.
-bench bench-crowd: STARTED := $(shell date +%s)
+bench bench-crowd bench-latency: STARTED := $(shell date +%s)
 SANDBOX_BENCH = $(ON_DISPLAY) $(BUILD)/bench/sandbox_bench --started $(STARTED) --log $(BUILD)/bench/sandbox_bench.log \
   $(if $(filter 1,$(VISIBLE)),--visible)
 bench:
@@ -121,6 +122,10 @@ bench:
 bench-crowd:
 	@$(MAKE) bench-build >&2
 	@$(SANDBOX_BENCH) --crowd
+
+bench-latency:
+	@$(MAKE) bench-build >&2
+	@$(SANDBOX_BENCH) --latency
 
 # Every pile and crowded case twice side by side, as make bench runs it and in the old frame order
 # throughout, and whether their worlds' digests agree; untimed, about as long as make bench.

@@ -6,20 +6,24 @@
 // N gets a fresh app, renderer and allocator and its resident memory is measured from a clean
 // baseline; memory given back by an earlier N would otherwise hide or inflate the growth.
 //
-// Then the crowded cases (crowdCases.h), each in a child of its own too. While they run, a
-// progress line on stderr (benchProgress.h); the children's own log lines go to a file; the report
-// comes once, at the end, on stdout.
+// Then the crowded cases (crowdCases.h) and the latency cases (latencyCases.h), each in a child of
+// its own too. While they run, a progress line on stderr (benchProgress.h); the children's own log
+// lines go to a file; the report comes once, at the end, on stdout.
 //
 //   sandbox_bench               every N, a table and one "bench N=..." line per N, then one
-//                               "bench case=..." line per crowded case
+//                               "bench case=..." line per crowded case, then one "bench latency
+//                               case=..." line per latency case and order
 //   sandbox_bench --piles       only the piles of N bodies
 //   sandbox_bench --crowd       only the crowded cases
+//   sandbox_bench --latency     only the latency cases
 //   sandbox_bench --digest      every pile and crowded case in both frame orders, two children
 //                               side by side, and whether their worlds' digests agree (untimed)
 //   sandbox_bench --n 2000      one N, raw results for the parent
 //   sandbox_bench --case fill   one crowded case, raw results for the parent
 //   --against UPSTREAM_BENCH    every pile and crowded case run by this bench and by UPSTREAM_BENCH,
 //                               this bench built with Box2D as Debian ships it (box2dAgainst.h)
+//   sandbox_bench --latency-case drag-500   one latency case, raw results for the parent; it
+//                               starts the case's app itself (--latency-app drag-500)
 //   --old-order                 the frame loop's sequential order (update, draw, swap, input)
 //                               wherever the overlapped one would run
 //   --visible                   a visible window instead of a hidden one
@@ -47,6 +51,7 @@
 #include "box2dAgainst.h"
 #include "crowdCases.h"
 #include "floorDraw.h"
+#include "latencyCases.h"
 #include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
 #include "ofGLRenderer.h"
@@ -264,6 +269,8 @@ int runOne(int n, bool visible, ofFrameOrder order) {
                 }
                 Clock::time_point t = Clock::now();
                 loop.present();
+                loop.pace();
+                loop.pollInput();
                 present.push_back(msSince(t));
 
                 // Each order's timed frame is the second of two of its own: the first after the
@@ -277,6 +284,8 @@ int runOne(int n, bool visible, ofFrameOrder order) {
                 loop.draw();
                 const Clock::time_point submitted = Clock::now();
                 loop.present();
+                loop.pace();
+                loop.pollInput();
                 picture.push_back(msSince(submitted));
                 cpuDraw.push_back(std::chrono::duration<double, std::milli>(submitted - updated).count());
                 oldFrame.push_back(msSince(t));
@@ -426,8 +435,8 @@ void printPiles(const std::vector<BenchResults>& reports, const std::string& ord
     }
 }
 
-// The children's jobs: every pile, then every crowded case, as selected.
-void planJobs(bool piles, bool crowd, std::vector<BenchProgress::Job>& plan,
+// The children's jobs: every pile, then every crowded case, then every latency case, as selected.
+void planJobs(bool piles, bool crowd, bool latency, std::vector<BenchProgress::Job>& plan,
               std::vector<std::vector<std::string>>& args) {
     if (piles) {
         for (const Pile& pile : kPiles) {
@@ -441,6 +450,12 @@ void planJobs(bool piles, bool crowd, std::vector<BenchProgress::Job>& plan,
             args.push_back({"--case", c.name});
         }
     }
+    if (latency) {
+        for (const LatencyCaseInfo& c : latencyCaseList()) {
+            plan.push_back({"latency " + c.name, c.seconds});
+            args.push_back({"--latency-case", c.name});
+        }
+    }
 }
 
 // Every job twice, side by side: as make bench runs it and in the old order throughout; their
@@ -448,7 +463,7 @@ void planJobs(bool piles, bool crowd, std::vector<BenchProgress::Job>& plan,
 int runDigests(const std::string& self, bool visible, bool piles, bool crowd, const std::string& logPath) {
     std::vector<BenchProgress::Job> plan;
     std::vector<std::vector<std::string>> args;
-    planJobs(piles, crowd, plan, args);
+    planJobs(piles, crowd, false, plan, args);
     FILE* log = std::fopen(logPath.c_str(), "w");
     if (!log) {
         std::fprintf(stderr, "sandbox_bench: cannot write the log %s: %s\n", logPath.c_str(), std::strerror(errno));
@@ -498,11 +513,11 @@ int runDigests(const std::string& self, bool visible, bool piles, bool crowd, co
 
 // Every pile and crowded case, each in a child of its own, with their progress on stderr and the
 // program's own log lines in a file; then the report, once, on stdout.
-int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, bool crowd, bool webLineAfter,
-           BenchClock::time_point started, const std::string& logPath) {
+int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, bool crowd, bool latency,
+           bool webLineAfter, BenchClock::time_point started, const std::string& logPath) {
     std::vector<BenchProgress::Job> plan;
     std::vector<std::vector<std::string>> args;
-    planJobs(piles, crowd, plan, args);
+    planJobs(piles, crowd, latency, plan, args);
     const size_t pileJobs = piles ? std::size(kPiles) : 0;
     for (auto& a : args) {
         if (visible) a.push_back("--visible");
@@ -536,12 +551,22 @@ int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, boo
     std::fclose(log);
     progress.finish();
 
-    if (piles) printPiles({reports.begin(), reports.begin() + long(pileJobs)}, oldOrder ? "the old" : "the overlapped");
+    if (piles)
+        printPiles({reports.begin(), reports.begin() + long(pileJobs)},
+                   oldOrder ? "the old" : "the shipped (with vertical sync off: overlapped)");
+    std::vector<std::string> latencyCases;
+    std::vector<BenchResults> latencyReports;
     for (size_t i = pileJobs; i < reports.size(); ++i) {
+        if (args[i][0] == "--latency-case") {
+            latencyCases.push_back(args[i][1]);
+            latencyReports.push_back(reports[i]);
+            continue;
+        }
         std::printf("bench case=%s", args[i][1].c_str());
         for (const auto& [key, value] : reports[i].lines) std::printf(" %s=%s", key.c_str(), value.c_str());
         std::printf("\n");
     }
+    if (!latencyReports.empty()) printLatencyReport(latencyCases, latencyReports);
     std::printf("\n(%zu runs, %s since the command began; the program's own log lines are in %s)\n", runsHere,
                 BenchProgress::duration(progress.elapsedSeconds()).c_str(), logPath.c_str());
     return 0;
@@ -551,18 +576,25 @@ int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, boo
 
 int main(int argc, char** argv) {
     int n = 0;
-    std::string crowdCase, logPath, against;
-    bool visible = false, piles = true, crowd = true, webLineAfter = false, oldOrder = false, digests = false;
+    std::string crowdCase, latencyCase, latencyApp, logPath, against;
+    bool visible = false, piles = true, crowd = true, latency = true, webLineAfter = false, oldOrder = false,
+         digests = false;
     double startedAt = 0; // the whole command's start, Unix seconds; 0: this program's
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--n") == 0 && i + 1 < argc) {
             n = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc) {
             crowdCase = argv[++i];
+        } else if (std::strcmp(argv[i], "--latency-case") == 0 && i + 1 < argc) {
+            latencyCase = argv[++i];
+        } else if (std::strcmp(argv[i], "--latency-app") == 0 && i + 1 < argc) {
+            latencyApp = argv[++i];
         } else if (std::strcmp(argv[i], "--piles") == 0) {
-            crowd = false;
+            crowd = latency = false;
         } else if (std::strcmp(argv[i], "--crowd") == 0) {
-            piles = false;
+            piles = latency = false;
+        } else if (std::strcmp(argv[i], "--latency") == 0) {
+            piles = crowd = false;
         } else if (std::strcmp(argv[i], "--old-order") == 0) {
             oldOrder = true;
         } else if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) {
@@ -578,24 +610,28 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--web-line-after") == 0) {
             webLineAfter = true;
         } else {
-            std::fprintf(
-                stderr,
-                "usage: %s [--piles | --crowd | --n BODIES | --case NAME] [--digest | --against UPSTREAM_BENCH]\n"
-                "       [--old-order] [--visible] [--log FILE] [--started UNIX_SECONDS] [--web-line-after]\n",
-                argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--piles | --crowd | --latency | --n BODIES | --case NAME | --latency-case NAME]\n"
+                         "       [--digest | --against UPSTREAM_BENCH] [--old-order] [--visible] [--log FILE]\n"
+                         "       [--started UNIX_SECONDS] [--web-line-after]\n",
+                         argv[0]);
             return 2;
         }
     }
-    const ofFrameOrder order = oldOrder ? ofFrameOrder::sequential : ofFrameOrder::overlapped;
+    // As shipped on the desktop; with vertical sync off, as the piles and crowded cases run, every
+    // frame runs late there, so that is the overlapped order throughout.
+    const ofFrameOrder order = oldOrder ? ofFrameOrder::sequential : ofFrameOrder::overlappedWhenLate;
     if (n > 0) return runOne(n, visible, order);
     if (!crowdCase.empty()) return runCrowdCase(crowdCase, visible, order);
+    if (!latencyApp.empty()) return runLatencyApp(latencyApp);
     const std::string self = selfPath(argv[0]);
+    if (!latencyCase.empty()) return runLatencyCase(self, latencyCase);
     if (logPath.empty()) logPath = self.substr(0, self.rfind('/') + 1) + "sandbox_bench.log";
     if (digests) return runDigests(self, visible, piles, crowd, logPath);
     if (!against.empty()) {
         std::vector<BenchProgress::Job> plan;
         std::vector<std::vector<std::string>> args;
-        planJobs(piles, crowd, plan, args);
+        planJobs(piles, crowd, false, plan, args);
         if (visible) {
             for (auto& a : args) a.push_back("--visible");
         }
@@ -608,5 +644,5 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() - startedAt;
         started -= std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double>(std::max(0.0, ago)));
     }
-    return runAll(self, visible, oldOrder, piles, crowd, webLineAfter, started, logPath);
+    return runAll(self, visible, oldOrder, piles, crowd, latency, webLineAfter, started, logPath);
 }

@@ -20,8 +20,9 @@ groups() {
   # GoogleTest; a private X server with Mesa's software GL; xdotool, ImageMagick and a window
   # manager for the end-to-end test; pkg-config for the README's sketch built with a Makefile
   echo test libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri xdotool imagemagick openbox pkgconf
-  # the benchmark draws on a private X server too
-  echo bench xvfb xauth libgl1-mesa-dri
+  # the benchmark draws on a private X server too, and times the picture's answer to input
+  # injected there through XTest
+  echo bench xvfb xauth libgl1-mesa-dri libxtst-dev
   echo format clang-format
   # the fuzz target: Debian's clang, and libclang-rt-14-dev, which carries libFuzzer's runtime
   echo fuzz clang libclang-rt-14-dev

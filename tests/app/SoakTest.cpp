@@ -234,7 +234,11 @@ TEST(Soak, RandomInputOverSeveralLifetimesKeepsTheWorldsBooks) {
             // Every frame updates and draws. The swap, which costs a software GL far more than the
             // app's frame does, and the window's own events come every fourth.
             soak.harness->loop.updateAndDraw();
-            if (frame % 4 == 3) soak.harness->loop.present();
+            if (frame % 4 == 3) {
+                soak.harness->loop.present();
+                soak.harness->loop.pace();
+                soak.harness->loop.pollInput();
+            }
             ASSERT_EQ(soak.books(), "") << "lifetime " << life << " frame " << frame;
         }
 

@@ -41,6 +41,8 @@ template <class App> class AppDriver {
         loop.updateAndDraw();
         ofFramePixels pixels = ofGetCurrentRenderer()->readPixels();
         loop.present();
+        loop.pace();
+        loop.pollInput();
         return pixels;
     }
 

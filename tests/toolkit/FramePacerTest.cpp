@@ -36,6 +36,18 @@ TEST(FramePacer, ALateFrameBeginsTheBeatAgainInsteadOfABurst) {
     EXPECT_NEAR(pacer.nextStart(0.101, 60), 0.1 + kPeriod, 1e-12) << "and the next a period after it";
 }
 
+// What the presenter weighs a picture's making against: the beat's next start, passed or not.
+TEST(FramePacer, TheNextFrameIsDueAPeriodAfterTheLastBeganEvenOnceThatHasPassed) {
+    ofFramePacer pacer;
+    EXPECT_EQ(pacer.nextDue(), std::numeric_limits<double>::lowest()) << "no beat yet";
+    pacer.nextStart(2.0, 60);
+    EXPECT_NEAR(pacer.nextDue(), 2.0 + kPeriod, 1e-12);
+    pacer.nextStart(2.5, 60); // late: the beat begins again from there
+    EXPECT_NEAR(pacer.nextDue(), 2.5 + kPeriod, 1e-12);
+    pacer.nextStart(2.51, 0);
+    EXPECT_EQ(pacer.nextDue(), std::numeric_limits<double>::lowest()) << "no rate, no beat";
+}
+
 TEST(FramePacer, NoPositiveRateWaitsForNothing) {
     for (const double rate : {0.0, -60.0, std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(rate);

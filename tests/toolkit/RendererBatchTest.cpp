@@ -425,6 +425,37 @@ TEST_F(RendererBatch, ChangesThatNeedAnotherDrawStartANewBatch) {
     renderer().flush();
     EXPECT_TRUE(batch().empty());
 }
+// What a test process relies on before each test: nothing of the test before it is left.
+TEST_F(RendererBatch, ResetStateLeavesNothingOfWhatWasDrawnOrSet) {
+    ofNullBackend other;
+    renderer().useBackend(&other);
+    renderer().setBackgroundColor({1, 2, 3});
+    ofSetColor(9, 9, 9);
+    ofNoFill();
+    ofSetCircleResolution(7);
+    ofPushStyle();
+    ofPushMatrix();
+    ofTranslate(5, 5);
+    ofCircle(0, 0, 1);
+    renderer().resetState();
+
+    EXPECT_EQ(renderer().getBackgroundColor(), ofColor(0, 0, 0, 255));
+    EXPECT_EQ(renderer().getStyle().color, ofColor(255, 255, 255));
+    EXPECT_TRUE(renderer().getStyle().fill);
+    EXPECT_EQ(renderer().getStyle().circleResolution, 20);
+    EXPECT_EQ(renderer().getMatrix(), ofMatrix4x4());
+    EXPECT_TRUE(batch().empty());
+    EXPECT_EQ(renderer().getSubmitCount(), 0);
+    LogCapture log;
+    ofPopStyle();
+    ofPopMatrix();
+    EXPECT_EQ(log.count("[warning]"), 2) << "no stacks left: " << log.output();
+    renderer().flush();
+    ofCircle(0, 0, 1);
+    renderer().flush();
+    EXPECT_TRUE(other.submits.empty()) << "its own backend again, not the one the test handed it";
+}
+
 // What reaches the backend, read from a null backend of the test's own.
 class RendererBackend : public RendererBatch {
   protected:

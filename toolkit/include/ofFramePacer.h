@@ -10,7 +10,11 @@ class ofFramePacer {
     // Seconds on the caller's clock at which the next frame begins, for a frame that ended at
     // nowSeconds; never before nowSeconds. At once without a positive rate.
     double nextStart(double nowSeconds, double framesPerSecond);
+    // Seconds at which the frame after the one nextStart began last is due on the beat, even
+    // where that has passed; the lowest double before any beat or without a positive rate.
+    double nextDue() const;
 
   private:
     double lastStart = std::numeric_limits<double>::lowest(); // seconds; none yet
+    double period = 0;                                        // seconds, of the last rate; 0 for none
 };

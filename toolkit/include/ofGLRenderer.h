@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,8 @@
 #include "ofNullBackend.h"
 #include "ofRenderBackend.h"
 #include "ofStyle.h"
+
+class ofPresenter;
 
 // The renderer: style, matrix stack and the frame's batch. Every draw is transformed on the CPU into
 // one batch, which goes to the backend in one draw when the frame ends or something forces it (a
@@ -38,16 +39,21 @@ class ofGLRenderer {
     void beginFrame(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight);
     // Viewport from the framebuffer, coordinates in window pixels, identity transform.
     void setupScreen(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight);
-    // To the background colour; drops what was drawn so far. While a beforeNextDraw hook waits,
+    // To the background colour; drops what was drawn so far. While the presenter's picture waits,
     // the clear waits with it, so that the batch fills while the picture before it is made.
     void clear();
     void flush();               // submits the batch, or a clear still waiting
-    void finish();              // flush, then waits for the card (benchmarks)
+    void finish();              // flush, then waits for the card (benchmarks, the presenter)
+    void waitForDevice();       // waits for what the card was given, drawing nothing more (a waiting clear waits on)
     ofFramePixels readPixels(); // flush, then reads the back buffer
-    // Called once, just before the next thing reaches the framebuffer (a batch, a buffered mesh, a
-    // read-back, a waiting clear): where the frame loop swaps a picture it left for later, so that
-    // nothing lands on it. Null takes it back.
-    void beforeNextDraw(std::function<void()> hook) { nextDraw = std::move(hook); }
+    // Who shows the frames' pictures (the frame loop's): told just before anything reaches the
+    // framebuffer (a batch, a buffered mesh, a read-back, a waiting clear). Null for nobody.
+    void setPresenter(ofPresenter* shower) { presenter = shower; }
+    ofPresenter* getPresenter() const { return presenter; }
+    // Back to the state it was made in, its context kept: default style and background, no
+    // stacks, an empty batch, its own backend, nothing counted. A test process runs many
+    // programs' worth of drawing one after another; each test starts here.
+    void resetState();
 
     // Style.
     void setBackgroundColor(const ofColor& c) { background = c; }
@@ -89,7 +95,7 @@ class ofGLRenderer {
     void prepare(ofPrimitive primitive);
     void submit();
     void submitBatch();      // flush, leaving a waiting clear to wait
-    void reachFramebuffer(); // runs the beforeNextDraw hook and a waiting clear, if there are any
+    void reachFramebuffer(); // tells the presenter, then clears if a clear waits
 
     ofStyle style;
     std::vector<ofStyle> styleStack;
@@ -106,9 +112,9 @@ class ofGLRenderer {
     ofRenderBackend* backend = &nullBackend;         // one of the two, or one a test handed in
     bool attached = false;                           // contextBackend has built its program
     ofShaderSources shaderSources;
-    int submitCount = 0;                 // draws that reached a context since start, for tests and benchmarks
-    std::function<void()> nextDraw;      // see beforeNextDraw
-    std::optional<ofColor> waitingClear; // the background of a clear made while nextDraw waited
+    int submitCount = 0;                 // draws that reached a context since made or reset, for tests and benchmarks
+    ofPresenter* presenter = nullptr;    // see setPresenter; not owned
+    std::optional<ofColor> waitingClear; // the background of a clear made while a picture waited
 };
 
 // The process's renderer, made by the runner with the platform's backend.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ofLog.h"
+#include "ofPresenter.h"
 
 namespace {
 // The widest line and roundest circle worth drawing: 16384 pixels cover the largest framebuffer,
@@ -44,9 +45,26 @@ bool ofGLRenderer::attachContext() {
 
 void ofGLRenderer::detachContext() {
     batch.clear();
+    waitingClear.reset(); // of a framebuffer that goes with the context
     if (attached) contextBackend->detach();
     attached = false;
     backend = &nullBackend;
+}
+
+void ofGLRenderer::resetState() {
+    style = ofStyle();
+    styleStack.clear();
+    matrix = ofMatrix4x4();
+    matrixStack.clear();
+    background = ofColor(0, 0, 0, 255);
+    setCircleResolution(style.circleResolution);
+    batch.clear();
+    batchState = ofDrawState();
+    waitingClear.reset();
+    backend = attached ? contextBackend.get() : static_cast<ofRenderBackend*>(&nullBackend);
+    nullBackend.forget();
+    shaderSources = contextBackend->getToolkitSources();
+    submitCount = 0;
 }
 
 void ofGLRenderer::setShaderSources(const ofShaderSources& sources) { shaderSources = sources; }
@@ -72,7 +90,7 @@ void ofGLRenderer::setupScreen(int windowWidth, int windowHeight, int framebuffe
 
 void ofGLRenderer::clear() {
     batch.clear();
-    if (nextDraw) {
+    if (presenter && presenter->hasWaitingPicture()) {
         waitingClear = background;
         return;
     }
@@ -94,6 +112,8 @@ void ofGLRenderer::finish() {
     flush();
     backend->finish();
 }
+
+void ofGLRenderer::waitForDevice() { backend->finish(); }
 
 ofFramePixels ofGLRenderer::readPixels() {
     flush();
@@ -230,11 +250,7 @@ void ofGLRenderer::submit() {
 }
 
 void ofGLRenderer::reachFramebuffer() {
-    if (nextDraw) {
-        const std::function<void()> hook = std::move(nextDraw);
-        nextDraw = nullptr;
-        hook();
-    }
+    if (presenter) presenter->beforeDraw();
     if (waitingClear) {
         backend->clear(*waitingClear);
         waitingClear.reset();

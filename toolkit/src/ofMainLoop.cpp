@@ -1,6 +1,7 @@
 #include "ofMainLoop.h"
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "ofAppBaseWindow.h"
@@ -15,7 +16,9 @@ double nowSeconds() {
 } // namespace
 
 ofMainLoop::ofMainLoop(ofAppBaseWindow& w, std::shared_ptr<ofBaseApp> a)
-    : window(w), app(std::move(a)), order(window.pacesFrames() ? ofFrameOrder::sequential : ofFrameOrder::overlapped) {
+    : window(w), app(std::move(a)),
+      presenter(window, window.pacesFrames() ? ofFrameOrder::sequential : ofFrameOrder::overlappedWhenLate,
+                nowSeconds) {
     ofAddAppListeners(*app);
     ofAddListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed, OF_EVENT_ORDER_LAST);
 }
@@ -24,25 +27,28 @@ ofMainLoop::~ofMainLoop() { shutdown(); }
 
 void ofMainLoop::shutdown() {
     if (!app) return;
-    ofGetCurrentRenderer()->beforeNextDraw(nullptr); // the hook must not outlive the loop
-    // The last picture is not shown, but the device may still be making it: the window and its
-    // context must not go under it.
-    if (swapPending) ofGetCurrentRenderer()->finish();
-    swapPending = false;
+    presenter.end();
     ofRemoveListener(ofEvents().keyPressed, this, &ofMainLoop::onKeyPressed);
     ofRemoveAppListeners(*app);
     app->exit();
     app.reset(); // the app, and whatever it drew with, goes while the context still exists
 }
 
-void ofMainLoop::beginFrame() {
+bool ofMainLoop::beginFrame() {
     const ofWindowSize size = window.beginFrame();
+    // A window that another client destroyed, as the sizes' round trip to the X server may have
+    // just found, has nothing left to draw into: not even a viewport or a clear, at which the
+    // driver would read the gone window's size and make its buffers again.
+    if (window.shouldClose()) return false;
     // The driver makes a drawable of a new size again at the next GL call: not while the device
     // still draws the last picture into it.
-    if (size.framebufferWidth != framebufferWidth || size.framebufferHeight != framebufferHeight) swapWaiting();
+    if (size.framebufferWidth != framebufferWidth || size.framebufferHeight != framebufferHeight) {
+        presenter.showWaiting();
+    }
     framebufferWidth = size.framebufferWidth;
     framebufferHeight = size.framebufferHeight;
     ofGetCurrentRenderer()->beginFrame(size.width, size.height, size.framebufferWidth, size.framebufferHeight);
+    return true;
 }
 
 void ofMainLoop::setup() {
@@ -53,51 +59,39 @@ void ofMainLoop::setup() {
 void ofMainLoop::update() { app->update(); }
 
 void ofMainLoop::draw() {
-    // A picture still waiting is swapped at the frame's first GL draw (see ofGLRenderer::clear):
-    // until then the app's draw only fills the batch, while the device finishes the picture.
-    beginFrame();
-    if (window.shouldClose()) return; // a window that another client destroyed has nothing left to draw into
+    // Until the frame's first GL draw the app's draw only fills the batch, while the device
+    // finishes a picture that still waits.
+    if (!beginFrame()) return;
     app->draw();
     ofGetCurrentRenderer()->flush();
-    swapWaiting(); // a frame that reached no framebuffer at all still ends it
-    if (order == ofFrameOrder::overlapped) window.flushDrawing(); // made while the next update runs
-}
-
-void ofMainLoop::swapWaiting() {
-    if (!swapPending) return;
-    swapPending = false;
-    ofGetCurrentRenderer()->beforeNextDraw(nullptr);
-    window.swapBuffers();
-    // The driver reads the drawable's size at the draw that follows: a size another client set
-    // while the picture was finishing is taken back first, as at the start of a frame.
-    window.beginFrame();
-}
-
-void ofMainLoop::setFrameOrder(ofFrameOrder o) {
-    swapWaiting();
-    order = o;
+    presenter.showWaiting(); // a frame that reached no framebuffer at all still ends it
 }
 
 void ofMainLoop::present() {
-    if (order == ofFrameOrder::overlapped) {
-        // Whatever reaches the framebuffer first, in the next update or draw, swaps it first.
-        swapPending = true;
-        ofGetCurrentRenderer()->beforeNextDraw([this] { swapWaiting(); });
-    } else {
-        window.swapBuffers();
+    if (window.shouldClose()) { // found gone during the frame, it may have drawn all the same
+        presenter.withhold();
+        return;
     }
+    // Where nothing holds the frames to a rate, the next one is due as soon as this one ends.
+    presenter.present(paced() ? pacer.nextDue() : std::numeric_limits<double>::lowest());
+}
+
+bool ofMainLoop::paced() const { return window.isVerticalSync() && !window.pacesFrames(); }
+
+void ofMainLoop::pace() {
     // Vertical sync asked for and a swap that does not wait (a virtual display, a driver that
     // ignores the swap interval) would run the world's fixed steps several times too fast. Where
     // the swap does wait, this wait comes to nothing. Before the input, so that what arrives
     // meanwhile reaches the next frame.
-    if (window.isVerticalSync() && !window.pacesFrames()) {
+    if (paced()) {
         const double start = pacer.nextStart(nowSeconds(), window.getRefreshRate());
         std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
             std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(start))));
     }
     fps.tick(nowSeconds());
-    window.pollEvents();
 }
+
+void ofMainLoop::pollInput() { window.pollEvents(); }
 
 void ofMainLoop::onKeyPressed(ofKeyEventArgs& args) {
     if (args.key == OF_KEY_ESC) requestExit();

@@ -23,9 +23,10 @@ groups() {
   # the fuzz target: Debian's clang, and libclang-rt-14-dev, which carries libFuzzer's runtime
   echo fuzz clang libclang-rt-14-dev
   # Emscripten for the browser build, dpkg-dev to unpack the Box2D and GLU sources it compiles
-  # (see "The web build's sources" below); for its test Chromium, with the sandbox helper it
-  # needs where users may not make namespaces (containers, chroots), and python3's WebSocket client
-  echo web emscripten dpkg-dev chromium chromium-sandbox python3-websocket
+  # (see "The web build's sources" below), brotli for the site's compressed copies; for its test
+  # Chromium, with the sandbox helper it needs where users may not make namespaces (containers,
+  # chroots), and python3's WebSocket client
+  echo web emscripten dpkg-dev brotli chromium chromium-sandbox python3-websocket
 }
 
 [ $# -gt 0 ] || set -- build

@@ -3,7 +3,7 @@
 the native step, one after the other in this run (pileStep.cpp, built both ways); the page's time to
 its first frame after it starts loading from 127.0.0.1, in fresh browsers; and its first visit over
 a slow network, on a laptop and on a phone, served as make web-run serves the site (compressed)
-beside the files as they are, one after the other.
+beside the files as they are, in turn.
 
     web_bench.py NATIVE_PILE_STEP PILE_SITE SITE [--page sandbox] [--loads 5] [--slow-loads 5]
                  [--slow-only] [--log FILE]
@@ -60,21 +60,27 @@ class Server:
         self.process.wait()
 
 
-def load(url, wait_for, timeout, log, browser=None, profile=None):
-    """Loads url in a new tab of browser, or of a fresh one, as the profile's device on the slow
-    network where one is named; returns the page once wait_for(page) holds, and the browser. What
-    the page logged goes to log."""
+def open_page(browser=None, profile=None):
+    """A new tab of browser, or of a fresh one, and the browser: a 1280 x 720 view, or the profile's
+    device on the slow network."""
     browser = browser or devtools.Browser()
-    if profile:
-        width, height, ratio, phone, slower = PROFILES[profile]
-        page = browser.new_page(width, height, ratio)
-        page.view(width, height, ratio, mobile=phone)
-        page.touch_screen(phone)
-        page.call("Emulation.setCPUThrottlingRate", rate=slower)
-        page.call("Network.emulateNetworkConditions", offline=False, **SLOW_NETWORK)
-    else:
-        page = browser.new_page(1280, 720, 1)
-    page.navigate(url)
+    if not profile:
+        return browser.new_page(1280, 720, 1), browser
+    width, height, ratio, phone, slower = PROFILES[profile]
+    page = browser.new_page(width, height, ratio)
+    # A visitor's browser has long made its GPU process; a fresh one makes it now, not during the visit.
+    page.evaluate("!!document.createElement('canvas').getContext('webgl')")
+    page.view(width, height, ratio, mobile=phone)
+    page.touch_screen(phone)
+    page.call("Emulation.setCPUThrottlingRate", rate=slower)
+    page.call("Network.emulateNetworkConditions", offline=False, **SLOW_NETWORK)
+    return page, browser
+
+
+def arrive(page, browser, wait_for, timeout, log):
+    """Returns once wait_for(page) holds, the page having been sent somewhere; what it logged goes
+    to log."""
+    url = page.evaluate("location.href")
     try:
         page.wait_for(url, lambda: wait_for(page), timeout=timeout)
     except AssertionError:
@@ -83,6 +89,14 @@ def load(url, wait_for, timeout, log, browser=None, profile=None):
     page.take_events()
     log.write(f"--- web_bench: {url}\n" + "".join(line + "\n" for line in page.console + page.errors))
     log.flush()
+
+
+def load(url, wait_for, timeout, log, browser=None):
+    """Loads url in a new tab of browser, or of a fresh one; returns the page once wait_for(page)
+    holds, and the browser. What the page logged goes to log."""
+    page, browser = open_page(browser)
+    page.navigate(url)
+    arrive(page, browser, wait_for, timeout, log)
     return page, browser
 
 
@@ -106,9 +120,9 @@ def first_frame(page, log):
 
 
 def slow_first_visits(site, page_name, loads, log):
-    """The page's first frame and download in fresh browsers over the slow network, on each profile,
-    from the site as served (its compressed copies) and from a copy of it without them (the files as
-    they are), the two in turn: {(profile, form): [ms...]} and {(profile, form): bytes}."""
+    """The page's first frame and download over the slow network, each visit in a fresh browser, on
+    each profile, from the site as served (its compressed copies) and from a copy of it without them
+    (the files as they are), the two in turn: {(profile, form): [ms...]} and {(profile, form): bytes}."""
     print(f"web bench: {page_name}/ over a slow network, {loads} fresh visits for each profile and each "
           "way of serving it", file=sys.stderr)
     plain = tempfile.mkdtemp(prefix="sandbox-web-bench.")
@@ -120,8 +134,9 @@ def slow_first_visits(site, page_name, loads, log):
             for profile in PROFILES:
                 # Each round in the other order, so that neither form always goes first.
                 for form in sorted(servers, reverse=n % 2 == 1):
-                    page, browser = load(f"{servers[form].url}{page_name}/", lambda p: state(p) != "loading", 120, log,
-                                         profile=profile)
+                    page, browser = open_page(profile=profile)
+                    page.navigate(f"{servers[form].url}{page_name}/")
+                    arrive(page, browser, lambda p: state(p) != "loading", 120, log)
                     times.setdefault((profile, form), []).append(first_frame(page, log))
                     downloads[profile, form] = sum(page.downloads.values())
                     browser.close()

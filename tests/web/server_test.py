@@ -229,8 +229,9 @@ class Copies(unittest.TestCase):
     def setUp(self):
         self.site = tempfile.mkdtemp(prefix="sandbox-compress.")
         os.makedirs(os.path.join(self.site, "page"))
+        self.incompressible = os.path.join("page", "icon.png")
         self.files = {"index.html": b"the page " * 200, os.path.join("page", "index.wasm"): b"\0asm" + bytes(5000),
-                      os.path.join("page", "icon.png"): os.urandom(300)}  # no smaller compressed
+                      self.incompressible: os.urandom(300)}
         for name, data in self.files.items():
             write(os.path.join(self.site, name), data, age=60)
 
@@ -247,7 +248,7 @@ class Copies(unittest.TestCase):
         for name, data in self.files.items():
             path = os.path.join(self.site, name)
             with self.subTest(name=name):
-                if len(data) == 300:
+                if name == self.incompressible:
                     self.assertFalse(os.path.exists(path + ".gz") or os.path.exists(path + ".br"))
                     continue
                 with open(path + ".gz", "rb") as f:

@@ -103,6 +103,9 @@ class Server(unittest.TestCase):
                 self.assertEqual(response.getheader("Content-Type"), kind)
 
     def test_sends_the_copy_the_browser_takes(self):
+        # Each answer has its file's type, whichever form it sends.
+        types = {".wasm": "application/wasm", "/": "text/html; charset=utf-8", ".js": "text/javascript",
+                 ".png": "image/png"}
         wasm = {None: b"\0asm", "br": b"brotli wasm", "gzip": b"gzip wasm"}
         for path, accept, coding, body in [
                 ("/page/index.wasm", None, None, wasm),
@@ -132,9 +135,8 @@ class Server(unittest.TestCase):
                 self.assertEqual((status, response.getheader("Content-Encoding"), got), (200, coding, body[coding]))
                 self.assertEqual(response.getheader("Content-Length"), str(len(got)))
                 self.assertEqual(response.getheader("Vary"), "Accept-Encoding")
-                kind = {".wasm": "application/wasm", "/": "text/html; charset=utf-8", ".js": "text/javascript",
-                        ".png": "image/png"}
-                self.assertEqual(response.getheader("Content-Type"), next(v for k, v in kind.items() if path.endswith(k)))
+                kind = next(kind for end, kind in types.items() if path.endswith(end))
+                self.assertEqual(response.getheader("Content-Type"), kind)
 
     def test_a_head_and_a_revalidation_answer_for_the_copy(self):
         status, body, response = self.get("/page/index.wasm", "HEAD", Accept_Encoding="br")

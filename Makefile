@@ -185,9 +185,10 @@ web:
 	@$(WEB_CONFIGURE) >/dev/null
 	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target site -j $(jobs) $(QUIET)
 
-# Serves the site on 127.0.0.1 only, prints its URL and opens nothing; Ctrl-C stops it.
+# Serves the site on 127.0.0.1 only, prints its URL and opens nothing; Ctrl-C stops it, quietly at
+# any moment: SIGINT waits, blocked, until the server has its handler.
 web-run: web
-	@python3 scripts/web-serve.py $(WEB_BUILD)/site --port $(WEB_PORT)
+	@env --block-signal=INT /usr/bin/python3 scripts/web-serve.py $(WEB_BUILD)/site --port $(WEB_PORT)
 
 # The browser test, in headless Chromium; it reads the status block with the desktop test's
 # reader, built natively.

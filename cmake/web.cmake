@@ -30,6 +30,9 @@ set(webPage ${PROJECT_SOURCE_DIR}/web/page.html)
 set(webWorker ${PROJECT_SOURCE_DIR}/web/sw.js)
 set(webApp ${PROJECT_SOURCE_DIR}/scripts/web-app.py)
 set(webSite ${CMAKE_BINARY_DIR}/site)
+# Writes each file of a folder also compressed, FILE.gz and FILE.br, for servers that send those
+# as they are (scripts/web-serve.py); the site's last step, after every page's files.
+set(webCompress python3 ${PROJECT_SOURCE_DIR}/scripts/web-compress.py)
 configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${webSite}/index.html COPYONLY)
 
 # Makes a program a page, FOLDER/index.html, our page (web/page.html) beside the program's

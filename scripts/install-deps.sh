@@ -26,10 +26,10 @@ groups() {
   echo format clang-format
   # the fuzz target: Debian's clang, and libclang-rt-14-dev, which carries libFuzzer's runtime
   echo fuzz clang libclang-rt-14-dev
-  # Emscripten for the browser build (which compiles GLU's source too); for its test Chromium,
-  # with the sandbox helper it needs where users may not make namespaces (containers, chroots),
-  # and python3's WebSocket client
-  echo web emscripten chromium chromium-sandbox python3-websocket
+  # Emscripten for the browser build (which compiles GLU's source too), brotli for the site's
+  # compressed copies; for its test Chromium, with the sandbox helper it needs where users may not
+  # make namespaces (containers, chroots), and python3's WebSocket client
+  echo web emscripten brotli chromium chromium-sandbox python3-websocket
 }
 
 [ $# -gt 0 ] || set -- build

@@ -1,25 +1,40 @@
 #!/usr/bin/python3
 """The benchmark's web line: make bench's settled 2000-body pile stepped in headless Chromium beside
 the native step, one after the other in this run (pileStep.cpp, built both ways); the page's time to
-its first frame after it starts loading from 127.0.0.1, in fresh browsers; and the bytes a browser
-downloads for the page.
+its first frame after it starts loading from 127.0.0.1, in fresh browsers; and its first visit over
+a slow network, on a laptop and on a phone, served as make web-run serves the site (compressed)
+beside the files as they are, in turn.
 
-    web_bench.py NATIVE_PILE_STEP PILE_SITE SITE [--page sandbox] [--loads 5] [--log FILE]
+    web_bench.py NATIVE_PILE_STEP PILE_SITE SITE [--page sandbox] [--loads 5] [--slow-loads 5]
+                 [--slow-only] [--log FILE]
 
-NATIVE_PILE_STEP runs on the display it is given (make bench gives a private one). Which step it is
-at goes to stderr, the report to stdout, and what the programs and pages logged is added to FILE.
+--slow-only measures the slow network's first visits alone (the first two are then not used).
+NATIVE_PILE_STEP runs on the display it
+is given (make bench gives a private one). Which step it is at goes to stderr, the report to stdout,
+and what the programs and pages logged is added to FILE.
 """
 import argparse
-import gzip
 import os
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 import devtools  # noqa: E402
 
 SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
+
+# A slow mobile network, as Lighthouse's mobile profile has it: bytes a second down and up, and the
+# milliseconds from a request to its answer's headers.
+SLOW_NETWORK = dict(downloadThroughput=1.6e6 / 8, uploadThroughput=750e3 / 8, latency=150)
+# name: CSS pixels, device pixel ratio, a phone's browser and touch screen, how many times slower
+# its processor is than this machine's (Chromium's CPU throttling).
+PROFILES = {
+    "laptop": (1366, 657, 1, False, 1),
+    "phone": (390, 844, 3, True, 4),
+}
 
 
 def results(lines):
@@ -45,12 +60,27 @@ class Server:
         self.process.wait()
 
 
-def load(url, wait_for, timeout, log, browser=None):
-    """Loads url in a new tab of browser, or of a fresh one; returns the page once wait_for(page)
-    holds, and the browser. What the page logged goes to log."""
+def open_page(browser=None, profile=None):
+    """A new tab of browser, or of a fresh one, and the browser: a 1280 x 720 view, or the profile's
+    device on the slow network."""
     browser = browser or devtools.Browser()
-    page = browser.new_page(1280, 720, 1)
-    page.navigate(url)
+    if not profile:
+        return browser.new_page(1280, 720, 1), browser
+    width, height, ratio, phone, slower = PROFILES[profile]
+    page = browser.new_page(width, height, ratio)
+    # A visitor's browser has long made its GPU process; a fresh one makes it now, not during the visit.
+    page.evaluate("!!document.createElement('canvas').getContext('webgl')")
+    page.view(width, height, ratio, mobile=phone)
+    page.touch_screen(phone)
+    page.call("Emulation.setCPUThrottlingRate", rate=slower)
+    page.call("Network.emulateNetworkConditions", offline=False, **SLOW_NETWORK)
+    return page, browser
+
+
+def arrive(page, browser, wait_for, timeout, log):
+    """Returns once wait_for(page) holds, the page having been sent somewhere; what it logged goes
+    to log."""
+    url = page.evaluate("location.href")
     try:
         page.wait_for(url, lambda: wait_for(page), timeout=timeout)
     except AssertionError:
@@ -59,6 +89,14 @@ def load(url, wait_for, timeout, log, browser=None):
     page.take_events()
     log.write(f"--- web_bench: {url}\n" + "".join(line + "\n" for line in page.console + page.errors))
     log.flush()
+
+
+def load(url, wait_for, timeout, log, browser=None):
+    """Loads url in a new tab of browser, or of a fresh one; returns the page once wait_for(page)
+    holds, and the browser. What the page logged goes to log."""
+    page, browser = open_page(browser)
+    page.navigate(url)
+    arrive(page, browser, wait_for, timeout, log)
     return page, browser
 
 
@@ -74,6 +112,66 @@ def state(page):
     return page.evaluate("window.sandboxPage ? sandboxPage.state : 'loading'")
 
 
+def first_frame(page, log):
+    """The page's first frame, ms after it started loading; fails the bench if it is not running."""
+    if state(page) != "running":
+        fail(log, f"{page.evaluate('location.href')} is {state(page)}", page)
+    return page.evaluate("sandboxPage.firstFrame")
+
+
+def slow_first_visits(site, page_name, loads, log):
+    """The page's first frame and download over the slow network, each visit in a fresh browser, on
+    each profile, from the site as served (its compressed copies) and from a copy of it without them
+    (the files as they are), the two in turn: {(profile, form): [ms...]} and {(profile, form): bytes}."""
+    print(f"web bench: {page_name}/ over a slow network, {loads} fresh visits for each profile and each "
+          "way of serving it", file=sys.stderr)
+    plain = tempfile.mkdtemp(prefix="sandbox-web-bench.")
+    shutil.copytree(site, os.path.join(plain, "site"), ignore=shutil.ignore_patterns("*.gz", "*.br"))
+    servers = {"as they are": Server(os.path.join(plain, "site")), "compressed": Server(site)}
+    times, downloads = {}, {}
+    try:
+        for n in range(loads):
+            for profile in PROFILES:
+                # Each round in the other order, so that neither form always goes first.
+                for form in sorted(servers, reverse=n % 2 == 1):
+                    page, browser = open_page(profile=profile)
+                    page.navigate(f"{servers[form].url}{page_name}/")
+                    arrive(page, browser, lambda p: state(p) != "loading", 120, log)
+                    times.setdefault((profile, form), []).append(first_frame(page, log))
+                    downloads[profile, form] = sum(page.downloads.values())
+                    browser.close()
+    finally:
+        for server in servers.values():
+            server.close()
+        shutil.rmtree(plain)
+    return times, downloads
+
+
+def least_most(times):
+    return f"{statistics.median(times):.0f} [{min(times):.0f}-{max(times):.0f}]"
+
+
+def report_slow(times, downloads, page_name, loads):
+    """Prints the slow network's first visits; returns the machine-readable line's fields."""
+    down, up = SLOW_NETWORK["downloadThroughput"] * 8e-6, SLOW_NETWORK["uploadThroughput"] * 8e-3
+    print(f"  {page_name}/, a first visit over a slow network ({down:g} Mbit/s down, {up:g} kbit/s up, "
+          f"{SLOW_NETWORK['latency']} ms to each answer), each in a fresh browser, the two ways in turn:")
+    print(f"  first frame, ms after the page starts loading, median [least-most] of {loads}; bytes downloaded, "
+          "headers included")
+    fields = []
+    for profile, (width, height, density, _, slower) in PROFILES.items():
+        plain, packed = times[profile, "as they are"], times[profile, "compressed"]
+        share = statistics.median(packed) / statistics.median(plain)
+        device = f"{profile} {width} x {height} at ratio {density}" + (f", CPU {slower}x slower" if slower > 1 else "")
+        print(f"    {device + ':':42} the files as they are {least_most(plain)} "
+              f"({downloads[profile, 'as they are']}), compressed {least_most(packed)} "
+              f"({downloads[profile, 'compressed']}); compressed/as_they_are {share:.2f}")
+        fields.append(f"{profile}_first_frame_ms={statistics.median(packed):.0f} "
+                      f"{profile}_first_frame_as_they_are_ms={statistics.median(plain):.0f} "
+                      f"{profile}_compressed/as_they_are={share:.2f}")
+    return " ".join(fields)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("native")
@@ -81,9 +179,17 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--page", default="sandbox")
     parser.add_argument("--loads", type=int, default=5)
+    parser.add_argument("--slow-loads", type=int, default=5)
+    parser.add_argument("--slow-only", action="store_true")
     parser.add_argument("--log", default="web_bench.log")
     args = parser.parse_args()
     log = open(args.log, "a")
+
+    if args.slow_only:
+        slow = report_slow(*slow_first_visits(args.site, args.page, args.slow_loads, log), args.page, args.slow_loads)
+        print(f"bench web-slow page={args.page} {slow}")
+        log.close()
+        return 0
 
     print("web bench: make bench's 2000-body pile (seed 2024, settled), stepped natively, then in Chromium "
           "(WebAssembly);", file=sys.stderr)
@@ -114,9 +220,7 @@ def main():
             browser = None
             for times in (cold, warm):
                 page, browser = load(f"{server.url}{args.page}/", lambda p: state(p) != "loading", 60, log, browser)
-                if state(page) != "running":
-                    fail(log, f"{args.page} is {state(page)}")
-                times.append(page.evaluate("sandboxPage.firstFrame"))
+                times.append(first_frame(page, log))
                 if times is cold:  # a new tab of the browser has the page from its offline copy
                     downloads = page.downloads
             browser.close()
@@ -124,9 +228,7 @@ def main():
         server.close()
     download = sum(downloads.values())
     files = ", ".join(f"{url.rsplit('/', 1)[-1] or 'index'} {size}" for url, size in sorted(downloads.items()))
-    # What a server that compresses would send instead; ours sends the files as they are.
-    folder = os.path.join(args.site, args.page)
-    gzipped = sum(len(gzip.compress(open(os.path.join(folder, name), "rb").read(), 9)) for name in os.listdir(folder))
+    visits = slow_first_visits(args.site, args.page, args.slow_loads, log)
 
     print("\nweb: make bench's 2000-body pile stepped by b2World::Step(1/60, 40, 20), ms, median [p10-p90],")
     print("     natively and in headless Chromium (WebAssembly), one after the other in this run:")
@@ -141,11 +243,11 @@ def main():
           f"of {args.loads}:")
     print(f"    in a fresh browser {statistics.median(cold):.0f} [{min(cold):.0f}-{max(cold):.0f}], "
           f"in a new tab of it {statistics.median(warm):.0f} [{min(warm):.0f}-{max(warm):.0f}]")
-    print(f"  downloads {download} bytes as served, headers included ({files}); {gzipped} bytes of files "
-          "if gzipped")
+    print(f"  downloads {download} bytes as served, headers included ({files})")
+    slow = report_slow(*visits, args.page, args.slow_loads)
     print(f"bench web page={args.page} web_step_ms={web_step:.3f} native_step_ms={native_step:.3f} "
           f"web_step/native_step={web_step / native_step:.3f} first_frame_ms={statistics.median(cold):.0f} "
-          f"first_frame_warm_ms={statistics.median(warm):.0f} download_bytes={download}")
+          f"first_frame_warm_ms={statistics.median(warm):.0f} download_bytes={download} {slow}")
     log.close()
     return 0 if same else 1
 

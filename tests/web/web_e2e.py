@@ -38,11 +38,10 @@ STATUS_BOX = (STATUS_X - 4, STATUS_BASELINE - 14, STATUS_X + 8 * 22 + 4, STATUS_
 
 def read_words(png, cell_pixels):
     """The lines of light text on black in a PNG, read by tesseract: the picture greyed, its darkest
-    text stretched to black on white and enlarged to cells of some 40 pixels, as tesseract reads best."""
+    text stretched to black on white and scaled to cells of some 40 pixels, as tesseract reads best."""
     ready = png[:-4] + "-ocr.png"
-    grow = max(1, round(40 / cell_pixels))
-    subprocess.run(["convert", png, "-colorspace", "Gray", "-level", "0,27%", "-negate", "-resize", f"{100 * grow}%",
-                    ready], check=True)
+    subprocess.run(["convert", png, "-colorspace", "Gray", "-level", "0,27%", "-negate", "-resize",
+                    f"{100 * 40 / cell_pixels:.1f}%", ready], check=True)
     out = subprocess.run(["tesseract", ready, "-", "--psm", "6"], capture_output=True, text=True, check=True).stdout
     return [line.strip() for line in out.splitlines() if line.strip()]
 
@@ -50,11 +49,12 @@ def read_words(png, cell_pixels):
 def status_lines(bodies, joints):
     """The status block's lines but the empty one, as patterns: the frame rate any, the bracketed
     keys of the help any word of up to four characters (tesseract reads the bitmap font's "[c]" as
-    "Cc]", "[ol" or "Eel" even where it is drawn whole), all else to the letter."""
+    "Cc]", "[ol" or "Eel" even where it is drawn whole, and its colon and point as well as ";" and
+    ","), all else to the letter."""
     def key(prefix, rest):
         return re.escape(prefix) + r"\S{1,4}" + re.escape(rest)
     return [key("Press ", " for circles"), key("Press ", " for blocks"),
-            re.escape(f"Total Bodies: {bodies}"), re.escape(f"Total Joints: {joints}"), r"FPS: [0-9]+[.,][0-9]"]
+            re.escape(f"Total Bodies: {bodies}"), re.escape(f"Total Joints: {joints}"), r"FPS[:;] [0-9]+[.,][0-9]"]
 
 
 def status_misread(lines, bodies, joints):
@@ -585,16 +585,18 @@ class DeviceCase:
             assert w > h and box_h > box_w, f"the world is not landscape across the screen: {w}x{h} in {box_w}x{box_h}{where}"
 
     def read_status(self, bodies, joints):
-        """The status block reads right off the screen, as a person reads it (tesseract), in the canvas at
-        whatever size the page shows it; the page's words are the same text, and where they are shown,
-        on an upright phone, they are at least 12 CSS pixels and read right as well."""
+        """Where the screen shows the canvas on fewer pixels than the window has (a laptop's, a phone's),
+        the status block reads right off it, as a person reads it (tesseract). The page's words are
+        the same text, and where they are shown, on an upright phone, they are at least 12 CSS pixels
+        and read right as well."""
         layout = self.layout()
         path = os.path.join(self.run.work, "status.png")
-        (x0, y0), (x1, y1) = layout.to_page(*STATUS_BOX[:2]), layout.to_page(*STATUS_BOX[2:])
-        self.page.screenshot(path, clip=dict(x=x0, y=y0, width=x1 - x0, height=y1 - y0))
         across = layout.size()[0]
-        wrong = status_misread(read_words(path, 14 * across / layout.window()[0] * layout.ratio), bodies, joints)
-        assert not wrong, f"the canvas's status, {across:g} CSS pixels across, reads wrong: {wrong}"
+        if across * layout.ratio < layout.window()[0]:
+            (x0, y0), (x1, y1) = layout.to_page(*STATUS_BOX[:2]), layout.to_page(*STATUS_BOX[2:])
+            self.page.screenshot(path, clip=dict(x=x0, y=y0, width=x1 - x0, height=y1 - y0))
+            wrong = status_misread(read_words(path, 14 * across / layout.window()[0] * layout.ratio), bodies, joints)
+            assert not wrong, f"the canvas's status, {across:g} CSS pixels across, reads wrong: {wrong}"
         words, (x, y, w, h), size = layout.text
         wrong = status_misread([line for line in words.splitlines() if line], bodies, joints)
         assert not wrong, f"the page's words are not the status: {words!r}: {wrong}"

@@ -56,7 +56,7 @@ def figures(report, origin):
         "max potential first input delay ms": round(audits["max-potential-fid"]["numericValue"]),
         "longest task ms": round(max([t["duration"] for t in tasks], default=0)),
         "longest task of the page ms": round(max([t["duration"] for t in own], default=0)),
-        "the page's tasks over 100 ms": [f"{t['url'][len(origin):] or '/'} {round(t['duration'])}" for t in own
+        "the page's long tasks": [f"{t['url'][len(origin):] or '/'} {round(t['duration'])}" for t in own
                                          if t["duration"] > 100],
         "failed audits": sorted(a["id"] for a in audits.values() if a.get("score") is not None and a["score"] < 1 and
                                 a.get("scoreDisplayMode") == "binary"),

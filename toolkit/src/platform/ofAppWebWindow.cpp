@@ -194,6 +194,7 @@ bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
     windowHeight = height = settings.height;
     tellPageWindowSize(width, height);
 
+    // The page may have made the canvas's context ahead of the program, with these same attributes.
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = EM_FALSE; // an opaque canvas, as a window is

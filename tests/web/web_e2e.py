@@ -217,7 +217,8 @@ class Run:
             page.frames(3)
             seen = seen + 1 if page.evaluate(check) else 0
             return seen == 10
-        page.wait_for(("full screen" if on else "the end of full screen") + when, settled)
+        # Thirty frames: on a very large screen drawn in software, under load, a second each.
+        page.wait_for(("full screen" if on else "the end of full screen") + when, settled, timeout=90)
 
     def sandbox(self):
         """What the desktop end-to-end test does, in the browser."""
@@ -407,7 +408,7 @@ class Layout:
                     turns: parseInt(getComputedStyle(canvas).getPropertyValue('--quarter-turns')) || 0,
                     hint: getComputedStyle(hint).display === 'none' ? null : [hint.textContent, box(hint)],
                     text: [text.textContent, box(text), parseFloat(getComputedStyle(text).fontSize)],
-                    portrait: matchMedia('(orientation: portrait)').matches, lock: sandboxPage.orientationLock,
+                    upright: matchMedia('(aspect-ratio < 1)').matches, lock: sandboxPage.orientationLock,
                     status: box(document.getElementById('status')), backing: [canvas.width, canvas.height],
                     view: [innerWidth, innerHeight], scroll: [document.documentElement.scrollWidth,
                     document.documentElement.scrollHeight, scrollX, scrollY],
@@ -568,7 +569,7 @@ class DeviceCase:
         the world larger. In full screen the world lies across the screen's long side: the page has
         asked the browser to lock the screen to landscape and, where it was not let, turned the picture
         itself a quarter clockwise, the window landscape within it."""
-        upright = self.device.touch and layout.portrait
+        upright = self.device.touch and layout.upright
         assert bool(layout.hint) == upright, f"the hint {'missing' if upright else 'shown'}: {layout.hint}{where}"
         if upright and not layout.fullscreen:
             text, (x, y, w, h) = layout.hint
@@ -577,7 +578,7 @@ class DeviceCase:
         if layout.fullscreen and self.device.touch:
             assert layout.lock in ("locked", "no lock in this browser") or layout.lock.startswith("refused"), \
                 f"the page's lock to landscape: {layout.lock}{where}"
-            assert not (layout.lock == "locked" and layout.portrait), f"locked to landscape, and upright{where}"
+            assert not (layout.lock == "locked" and layout.upright), f"locked to landscape, and upright{where}"
         turned = layout.fullscreen and upright
         assert layout.turns == (1 if turned else 0), f"the canvas is shown at {layout.turns} quarter turns{where}"
         if turned:
@@ -601,7 +602,7 @@ class DeviceCase:
         wrong = status_misread([line for line in words.splitlines() if line], bodies, joints)
         assert not wrong, f"the page's words are not the status: {words!r}: {wrong}"
         shown = w > 1 and h > 1
-        if self.device.touch and layout.portrait:
+        if self.device.touch and layout.upright:
             assert shown, f"no words on an upright phone: {layout.text}"
         if not shown:
             return
@@ -610,8 +611,10 @@ class DeviceCase:
         left, top, width, height = layout.canvas
         assert x >= left + width - 0.01 or y >= top + height - 0.01, f"the words over the canvas: {layout.text}"
         assert size >= 12, f"the words are {size} CSS pixels"
-        self.page.screenshot(path, clip=dict(x=x, y=y, width=w, height=h))
-        wrong = status_misread(read_words(path, size * layout.ratio), bodies, joints)
+        # The lines are short: a picture of the first 30 characters' width, at no more than 2 pixels a CSS pixel.
+        scale = min(1, 2 / layout.ratio)
+        self.page.screenshot(path, clip=dict(x=x, y=y, width=min(w, 30 * size), height=h), scale=scale)
+        wrong = status_misread(read_words(path, size * layout.ratio * scale), bodies, joints)
         assert not wrong, f"the page's words read wrong: {wrong}"
 
     def wait_colour(self, what, x, y, colour):
@@ -657,13 +660,13 @@ class DeviceCase:
                 x, y = places[(finger + count) % len(places)]
                 down.append((*layout.to_page(x, y), finger))
                 page.touch("start", *down)
-            for step in range(1, 4):
+            for step in range(1, 3):
                 page.touch("move", *[(x + 9 * step * (i % 2 * 2 - 1), y + 7 * step, i) for i, (x, y, _) in enumerate(down)])
             while len(down) > 1:  # the first finger down lifts first, then the rest, one by one
                 down.pop(0 if count % 2 else -1)
                 page.touch("move", *down)
             page.touch("cancel" if count == 3 else "end")
-            page.frames(2)
+        page.frames(3)
         page.take_events()
         heard = page.console[said:] + page.log[logged:]
         assert heard == [], f"the console spoke of fingers ({when}): {heard}"

@@ -47,13 +47,16 @@ def figures(report, origin):
     """What a run says: the scores out of 100, the start-up's timings and its longest tasks, the
     page's own (its document and its script) apart from the browser's."""
     audits = report["audits"]
+    def ms(name):  # nan where the audit could not tell
+        value = audits[name].get("numericValue")
+        return float("nan") if value is None else round(value)
     tasks = audits["long-tasks"].get("details", {}).get("items", [])
     own = [t for t in tasks if t["url"].startswith(origin)]
     return {
         "scores": {name: round(100 * (c["score"] or 0)) for name, c in report["categories"].items()},
-        "first contentful paint ms": round(audits["first-contentful-paint"]["numericValue"]),
-        "total blocking time ms": round(audits["total-blocking-time"]["numericValue"]),
-        "max potential first input delay ms": round(audits["max-potential-fid"]["numericValue"]),
+        "first contentful paint ms": ms("first-contentful-paint"),
+        "total blocking time ms": ms("total-blocking-time"),
+        "max potential first input delay ms": ms("max-potential-fid"),
         "longest task ms": round(max([t["duration"] for t in tasks], default=0)),
         "longest task of the page ms": round(max([t["duration"] for t in own], default=0)),
         "the page's long tasks": [f"{t['url'][len(origin):] or '/'} {round(t['duration'])}" for t in own

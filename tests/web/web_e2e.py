@@ -766,7 +766,6 @@ class DeviceCase:
         self.check_fit("loaded")
         self.read_status(bodies=1, joints=0)
         self.middle()
-        self.fingers("loaded")
         if d.fullscreen:
             self.switch_fullscreen(True)
             page.frames(3)
@@ -799,6 +798,8 @@ class DeviceCase:
         if run.args.shot:
             page.screenshot(run.args.shot, scale=min(1, SHOT_SIDE / (d.width * d.ratio)),
                             clip=dict(x=0, y=0, width=d.width, height=d.height))
+        # After the looks at places the big circles of the fingers could still cover.
+        self.fingers("full screen" if d.fullscreen else "loaded")
         if d.mobile and not d.fullscreen:
             self.turn()
         self.switch_fullscreen(not d.fullscreen)
@@ -811,7 +812,8 @@ class DeviceCase:
             page.touch("start", layout.to_page(640, 650))
             self.wait_colour("a circle under the finger in full screen", 640, 650, GREEN)
             page.touch("end")
-        self.fingers("full screen" if not d.fullscreen else "out of full screen")
+        if d.mobile:  # a phone's or a tablet's full screen; the large screens' other layout is a laptop's
+            self.fingers("full screen")
         self.switch_fullscreen(d.fullscreen)
         self.offline()
 

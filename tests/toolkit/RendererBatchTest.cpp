@@ -322,7 +322,6 @@ TEST_F(RendererBatch, TextAdvancesEightPixelsAndNewlinesGoBackDown) {
     }
 }
 
-
 // The words a page shows beside the picture: what the picture holds now, each string on lines of
 // its own, whatever was flushed meanwhile.
 TEST_F(RendererBatch, DrawnTextIsWhatTheFrameDrewSinceTheLastClear) {

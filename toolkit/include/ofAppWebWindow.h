@@ -78,7 +78,7 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     void fitBackingStore();                               // the wanted backing store within WebGL's limits
     Point toWindow(double clientX, double clientY) const; // a page position in window pixels
     void repeatHeldControls();                            // presses again the controls held long enough
-    void showDrawnText(); // hands the page the words the last frame drew, a few times a second
+    void showDrawnText();    // hands the page the words the last frame drew, a few times a second
     void switchFullscreen(); // asks the browser for fullscreenWanted, unless it is there already
 
     int context = 0;                                     // the WebGL context's handle; 0 before setup

@@ -102,7 +102,7 @@ class ofGLRenderer {
 
     std::vector<ofVec2f> unitCircle; // the rim at radius 1 for style.circleResolution
     ofDrawList batch;
-    std::string drawnText; // see getDrawnText
+    std::string drawnText;  // see getDrawnText
     ofDrawState batchState; // the blending and line width the batch is drawn under
 
     std::unique_ptr<ofRenderBackend> contextBackend; // the platform's, drawing only while attached

@@ -59,7 +59,8 @@ EM_JS(void, cancelTouches, (int on), {
     Module.cancelTouch = Module.cancelTouch || function(event) {
         if (event.cancelable) event.preventDefault();
     };
-    for (const type of [ 'touchstart', 'touchmove', 'touchend' ]) {
+    const types = [ 'touchstart', 'touchmove', 'touchend' ];
+    for (const type of types) {
         if (on) {
             canvas.addEventListener(type, Module.cancelTouch, {passive : false});
         } else {

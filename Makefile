@@ -178,7 +178,7 @@ WEB_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 WEB_CONFIGURE = $(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WEB_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
   -DSANDBOX_EXAMPLES=ON
 
-.PHONY: web web-run test-web bench-web
+.PHONY: web web-run test-web bench-web lighthouse
 
 web:
 	@$(DEPS) build web
@@ -190,13 +190,21 @@ web:
 web-run: web
 	@env --block-signal=INT /usr/bin/python3 scripts/web-serve.py $(WEB_BUILD)/site --port $(WEB_PORT)
 
+# Lighthouse, from the npm registry at the versions of tests/web/lighthouse's lockfile.
+LIGHTHOUSE = $(WEB_BUILD)/lighthouse/node_modules/.bin/lighthouse
+$(LIGHTHOUSE): tests/web/lighthouse/package.json tests/web/lighthouse/package-lock.json
+	@$(DEPS) web-test
+	@mkdir -p $(WEB_BUILD)/lighthouse && cp $^ $(WEB_BUILD)/lighthouse/
+	@cd $(WEB_BUILD)/lighthouse && npm ci --no-audit --no-fund --loglevel=error && touch node_modules/.bin/lighthouse
+
 # The browser test, in headless Chromium; it reads the status block with the desktop test's
-# reader, built natively.
-test-web: web
-	@$(DEPS) build test web
+# reader, built natively, and has Lighthouse hold the page's accessibility, best practices and SEO.
+test-web: web $(LIGHTHOUSE)
+	@$(DEPS) build test web web-test
 	@$(CONFIGURE) -DSANDBOX_TESTS=ON >/dev/null
 	@$(CMAKE_BUILD) $(BUILD) --target statusReader -j $(jobs) $(QUIET)
-	@$(WEB_CONFIGURE) -DSANDBOX_STATUS_READER=$(abspath $(BUILD))/tests/statusReader >/dev/null
+	@$(WEB_CONFIGURE) -DSANDBOX_STATUS_READER=$(abspath $(BUILD))/tests/statusReader \
+	  -DSANDBOX_LIGHTHOUSE=$(abspath $(LIGHTHOUSE)) >/dev/null
 	@cd $(WEB_BUILD) && ctest --output-on-failure -j $(jobs)
 
 # The benchmark's web line: make bench's 2000-body pile stepped natively and in Chromium, and the
@@ -207,6 +215,10 @@ WEB_BENCH = $(ON_DISPLAY) /usr/bin/python3 bench/web/web_bench.py $(BUILD)/bench
 bench-web:
 	@$(MAKE) bench-web-build >&2
 	@$(WEB_BENCH) --log $(WEB_BUILD)/web_bench.log
+
+# Lighthouse's scores and start-up figures for the sandbox's page, mobile and desktop, 3 runs each.
+lighthouse: web $(LIGHTHOUSE)
+	@/usr/bin/python3 tests/web/lighthouse.py $(LIGHTHOUSE) $(WEB_BUILD)/site
 
 bench-web-build: web
 	@$(DEPS) build bench web

@@ -37,12 +37,13 @@ configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${webSite}/index.html COPYON
 
 # Makes a program a page, FOLDER/index.html, our page (web/page.html) beside the program's
 # index.js and index.wasm, with the icons, manifest and service worker that make it an app that
-# opens offline. CONTROLS are the keys a touch screen gets buttons for, three words each: the key,
-# the button's name, and "repeat" for one that repeats while held or "once". WebGL 1 only, and no
-# legacy GL emulation; the memory grows with the pile; the runtime exits, so the page can say that
-# the program has stopped.
+# opens offline. DESCRIPTION is the page's and the app's one sentence; WIDE and NARROW, where given,
+# are the screenshots an install prompt shows, of a wide screen and an upright phone. CONTROLS are the keys
+# a touch screen gets buttons for, three words each: the key, the button's name, and "repeat" for
+# one that repeats while held or "once". WebGL 1 only, and no legacy GL emulation; the memory grows
+# with the pile; the runtime exits, so the page can say that the program has stopped.
 function(sandbox_web_page target folder)
-  cmake_parse_arguments(PARSE_ARGV 2 page "" "" "CONTROLS")
+  cmake_parse_arguments(PARSE_ARGV 2 page "" "DESCRIPTION;WIDE;NARROW" "CONTROLS")
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index RUNTIME_OUTPUT_DIRECTORY ${folder})
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
@@ -59,7 +60,14 @@ function(sandbox_web_page target folder)
   if(CONTROLS)
     string(APPEND CONTROLS "\n")
   endif()
+  set(DESCRIPTION ${page_DESCRIPTION})
   configure_file(${webPage} ${folder}/index.html @ONLY)
+  foreach(form WIDE NARROW)
+    if(page_${form})
+      string(TOLOWER ${form} name)
+      configure_file(${page_${form}} ${folder}/screenshot-${name}.png COPYONLY)
+    endif()
+  endforeach()
   # After every build of the program, since its service worker is named by what it built. The
   # program may come from another folder of the project, where this one cannot add steps to its build.
   get_filename_component(name ${folder} NAME)

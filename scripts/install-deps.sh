@@ -3,11 +3,11 @@
 # so running it again is cheap. Uses sudo when not run as root, and says what else to do when
 # this user cannot install them.
 #
-#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format, fuzz, web
+#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format, fuzz, web, web-test
 #
 # `make run` asks for build, `make test` for build and test, `make bench` for build and bench,
 # `make format` and `make format-check` for format, `make fuzz` for fuzz, `make web` and
-# `make test-web` for web.
+# `make test-web` for web, `make test-web` and `make lighthouse` for web-test.
 set -euo pipefail
 
 # The groups, one line each: the group's name, then its packages.
@@ -30,6 +30,9 @@ groups() {
   # compressed copies; for its test Chromium, with the sandbox helper it needs where users may not
   # make namespaces (containers, chroots), and python3's WebSocket client
   echo web emscripten brotli chromium chromium-sandbox python3-websocket
+  # the browser test reads the page's text off its screenshots with tesseract; npm installs
+  # Lighthouse from the npm registry into the web build's tree
+  echo web-test tesseract-ocr npm
 }
 
 [ $# -gt 0 ] || set -- build
@@ -47,6 +50,8 @@ missing_packages() {
   missing=()
   local p
   for p in "${wanted[@]}"; do
+    # A Node.js of another package (NodeSource's) brings its own npm, and conflicts with Debian's.
+    if [ "$p" = npm ] && command -v npm >/dev/null; then continue; fi
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
     fi

@@ -322,6 +322,20 @@ TEST_F(RendererBatch, TextAdvancesEightPixelsAndNewlinesGoBackDown) {
     }
 }
 
+// The words a page shows beside the picture: what the picture holds now, each string on lines of
+// its own, whatever was flushed meanwhile.
+TEST_F(RendererBatch, DrawnTextIsWhatTheFrameDrewSinceTheLastClear) {
+    ofDrawBitmapString("gone with the clear", 0, 0);
+    renderer().clear();
+    EXPECT_EQ(renderer().getDrawnText(), "");
+    ofDrawBitmapString("Total Bodies: 3\nFPS: 60.0\n", 20, 30);
+    renderer().flush();
+    ofDrawBitmapString("hold the mouse", 20, 120);
+    ofDrawBitmapString("", 20, 140);
+    EXPECT_EQ(renderer().getDrawnText(), "Total Bodies: 3\nFPS: 60.0\nhold the mouse\n");
+    renderer().beginFrame(1280, 720, 1280, 720);
+    EXPECT_EQ(renderer().getDrawnText(), "");
+}
 // A polygon within a twentieth of a pixel of its circle is drawn as the circle, by the radius alone;
 // one further from it keeps its sides, and so does the whole batch it is in.
 TEST_F(RendererBatch, CirclesAsRoundAsTheirPolygonsAreCutByTheirRadius) {

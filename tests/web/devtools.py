@@ -27,7 +27,8 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, timeout=30):
+    def __init__(self, timeout=30, flags=()):
+        """flags: more of Chromium's command-line switches, such as --disable-webgl."""
         self.profile = tempfile.mkdtemp(prefix="sandbox-chromium.")
         self.log = open(os.path.join(self.profile, "chromium.log"), "w+")
         args = [
@@ -36,7 +37,7 @@ class Browser:
             "--no-default-browser-check", "--mute-audio", "--hide-scrollbars",
             # WebGL in software, which is all a machine without a GPU has.
             "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-            f"--user-data-dir={self.profile}", "--remote-debugging-port=0", "about:blank",
+            f"--user-data-dir={self.profile}", "--remote-debugging-port=0", *flags, "about:blank",
         ]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
@@ -103,6 +104,7 @@ class Page:
         self.browser, self.session = browser, session
         self.errors = []
         self.console = []  # every console message's text, in order
+        self.log = []  # every message of the browser's own about the page (interventions, warnings...), in order
         self.downloads = {}  # URL -> bytes received for it, headers included
         self.requests = {}  # request id -> URL, until it has finished
         for domain in ("Page", "Runtime", "Log", "Network"):
@@ -132,9 +134,12 @@ class Page:
             elif method == "Network.loadingFinished" and params["requestId"] in self.requests:
                 url = self.requests.pop(params["requestId"])
                 self.downloads[url] = self.downloads.get(url, 0) + int(params["encodedDataLength"])
-            elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
+            elif method == "Log.entryAdded":
                 entry = params["entry"]
-                self.errors.append(f"{entry['source']}: {entry['text']} {entry.get('url', '')}".rstrip())
+                line = f"{entry['source']}: {entry['text']} {entry.get('url', '')}".rstrip()
+                self.log.append(f"{entry['level']}: {line}")
+                if entry["level"] == "error":
+                    self.errors.append(line)
         self.browser.events = kept
 
     def navigate(self, url):

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""What makes a page of the web build an app (scripts/web-app.py): its icons, its manifest, and a
-service worker whose cache is named by the build's content, so that a new build replaces the
-offline copy and the same build keeps it.
+"""What makes a page of the web build an app (scripts/web-app.py): its icons, its manifest (with what
+a browser's richer install prompt asks for), and a service worker whose cache is named by the
+build's content, so that a new build replaces the offline copy and the same build keeps it.
 
     web_app_test.py SCRIPTS_FOLDER WEB_FOLDER
 """
+import importlib.util
 import json
 import os
 import re
@@ -19,7 +20,8 @@ class WebApp(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.TemporaryDirectory(prefix="sandbox-web-app.")
         self.folder = self.work.name
-        for name, data in [("index.html", b"<!doctype html>"), ("index.js", b"var Module;"), ("index.wasm", b"\0asm1")]:
+        page = b'<!doctype html>\n<meta name="description" content="Drop circles &amp; boxes.">'
+        for name, data in [("index.html", page), ("index.js", b"var Module;"), ("index.wasm", b"\0asm1")]:
             with open(os.path.join(self.folder, name), "wb") as f:
                 f.write(data)
 
@@ -33,17 +35,38 @@ class WebApp(unittest.TestCase):
             worker = f.read()
         return re.search(r'const CACHE = "([^"]+)"', worker).group(1), worker
 
-    def test_the_manifest_and_its_icons(self):
+    def manifest(self):
         self.make()
         with open(os.path.join(self.folder, "manifest.webmanifest")) as f:
-            manifest = json.load(f)
-        self.assertEqual((manifest["name"], manifest["display"], manifest["orientation"]),
-                         ("sandbox", "standalone", "landscape"))
+            return json.load(f)
+
+    def png_size(self, name):
+        with open(os.path.join(self.folder, name), "rb") as f:
+            head = f.read(24)
+        self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n", name)
+        return "%dx%d" % struct.unpack(">II", head[16:24])
+
+    def test_the_manifest_and_its_icons(self):
+        manifest = self.manifest()
+        self.assertEqual((manifest["id"], manifest["name"], manifest["display"], manifest["orientation"]),
+                         ("./", "sandbox", "standalone", "landscape"))
+        self.assertEqual(manifest["description"], "Drop circles & boxes.", "not the page's own description")
         for icon in manifest["icons"]:
-            with open(os.path.join(self.folder, icon["src"]), "rb") as f:
-                head = f.read(24)
-            self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n", icon["src"])
-            self.assertEqual("%dx%d" % struct.unpack(">II", head[16:24]), icon["sizes"])
+            self.assertEqual(self.png_size(icon["src"]), icon["sizes"])
+        self.assertEqual([icon["sizes"] for icon in manifest["icons"] if icon["purpose"] == "maskable"], ["512x512"])
+        self.assertEqual(manifest["screenshots"], [], "screenshots the build did not put there")
+
+    def test_the_screenshots_the_build_put_beside_the_page(self):
+        spec = importlib.util.spec_from_file_location("web_app", os.path.join(sys.argv[1], "web-app.py"))
+        app = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(app)
+        for name, side in [("screenshot-wide.png", 640), ("screenshot-narrow.png", 320)]:
+            with open(os.path.join(self.folder, name), "wb") as f:
+                f.write(app.icon(side))  # any PNG will do
+        shots = {shot["form_factor"]: shot for shot in self.manifest()["screenshots"]}
+        self.assertEqual(sorted(shots), ["narrow", "wide"])
+        for shot in shots.values():
+            self.assertEqual(self.png_size(shot["src"]), shot["sizes"])
 
     def test_the_cache_is_named_by_the_builds_content(self):
         name, worker = self.make()

@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """A page of the web build as a user meets it: loaded from a local server into headless Chromium at a
 device pixel ratio, driven with keys and the mouse through the DevTools protocol, looked at through
-screenshots, its status block read back with the desktop test's bitmap-font reader, and ended with
-Escape. Any console error, uncaught exception or failed load fails it.
+screenshots, its status block read back with the desktop test's bitmap-font reader (or, where the
+canvas is shown smaller than the window, by tesseract, as a person reads it), and ended with Escape.
+Any console error, uncaught exception or failed load fails it.
 
-    web_e2e.py SITE PAGE --reader STATUS_READER [--ratio R] [--started LINE] [--shot PNG]
+    web_e2e.py SITE PAGE --reader STATUS_READER [--ratio R] [--started LINE] [--shot PNG] [--phone-shot PNG]
 
 The sandbox scenario follows the desktop end-to-end test step by step; LINE is the console line that
 says the program has set up. The repulsion scenario loads the example, sees its bodies and stops it.
---shot keeps a screenshot of the page with bodies in it.
+The no-webgl scenario loads the page in a browser without WebGL, which the page says in words.
+--shot keeps a screenshot of the page with bodies in it, --phone-shot one of the repulsion example
+on an upright phone.
 """
 import argparse
 import math
@@ -29,6 +32,38 @@ RED = (0xBF, 0x25, 0x45)
 BALL = (0xF5, 0xA6, 0x23)  # the repulsion example's balls
 WIDTH, HEIGHT = 1280, 720  # the canvas, CSS pixels
 STATUS_X, STATUS_BASELINE, STATUS_LINES = 20, 30, 6
+# The status block's box in window pixels: its cells from 11 above the first baseline to 3 below the last.
+STATUS_BOX = (STATUS_X - 4, STATUS_BASELINE - 14, STATUS_X + 8 * 22 + 4, STATUS_BASELINE + 5 * 13.6 + 7)
+
+
+def read_words(png, cell_pixels):
+    """The lines of light text on black in a PNG, read by tesseract: the picture greyed, its darkest
+    text stretched to black on white and scaled to cells of some 40 pixels, as tesseract reads best."""
+    ready = png[:-4] + "-ocr.png"
+    subprocess.run(["convert", png, "-colorspace", "Gray", "-level", "0,27%", "-negate", "-resize",
+                    f"{100 * 40 / cell_pixels:.1f}%", ready], check=True)
+    out = subprocess.run(["tesseract", ready, "-", "--psm", "6"], capture_output=True, text=True, check=True).stdout
+    return [line.strip() for line in out.splitlines() if line.strip()]
+
+
+def status_lines(bodies, joints):
+    """The status block's lines but the empty one, as patterns: the frame rate any, the bracketed
+    keys of the help any word of up to four characters (tesseract reads the bitmap font's "[c]" as
+    "Cc]", "[ol" or "Eel" even where it is drawn whole, and its colon and point as well as ";" and
+    ","), all else to the letter."""
+    def key(prefix, rest):
+        return re.escape(prefix) + r"\S{1,4}" + re.escape(rest)
+    return [key("Press ", " for circles"), key("Press ", " for blocks"),
+            re.escape(f"Total Bodies: {bodies}"), re.escape(f"Total Joints: {joints}"), r"FPS[:;] [0-9]+[.,][0-9]"]
+
+
+def status_misread(lines, bodies, joints):
+    """What of the status block's lines read as lines was not read right; empty when it all was."""
+    wanted = status_lines(bodies, joints)
+    if len(lines) != len(wanted):
+        return f"{len(lines)} lines, not {len(wanted)}: {lines}"
+    wrong = [f"{line!r}" for line, pattern in zip(lines, wanted) if not re.fullmatch(pattern, line)]
+    return ", ".join(wrong)
 
 
 class Picture:
@@ -96,7 +131,7 @@ class Run:
         self.url = self.server.stdout.readline().strip()
         if not self.url:
             raise AssertionError(f"the server did not start: {self.server.stderr.read()}")
-        self.browser = devtools.Browser()
+        self.browser = devtools.Browser(flags=["--disable-webgl"] if args.scenario == "no-webgl" else ())
         if args.device:
             self.device = DEVICES[args.device]
             args.ratio = self.device.ratio
@@ -182,7 +217,8 @@ class Run:
             page.frames(3)
             seen = seen + 1 if page.evaluate(check) else 0
             return seen == 10
-        page.wait_for(("full screen" if on else "the end of full screen") + when, settled)
+        # Thirty frames: on a very large screen drawn in software, under load, a second each.
+        page.wait_for(("full screen" if on else "the end of full screen") + when, settled, timeout=90)
 
     def sandbox(self):
         """What the desktop end-to-end test does, in the browser."""
@@ -312,7 +348,28 @@ class Run:
         if self.args.shot:
             self.shot()
             shutil.copy(self.last_shot, self.args.shot)
+        if self.args.phone_shot:  # as an upright phone shows it, with its controls, at half its pixels
+            d = DEVICES["phone"]
+            page.view(d.width, d.height, d.ratio, mobile=True)
+            page.touch_screen(True)
+            page.frames(60)
+            page.screenshot(self.args.phone_shot, scale=0.5, clip=dict(x=0, y=0, width=d.width, height=d.height))
         self.stop()
+
+    def no_webgl(self):
+        """Without WebGL the program cannot start, and the page's line says so in words, with what to do;
+        the console has the program's own lines on it, and nothing else."""
+        self.page.navigate(f"{self.url}{self.args.page}/")
+        self.page.wait_for("the page to give up", lambda: self.page_state()[0] != "loading", timeout=60)
+        state, line = self.page_state()
+        assert state == "error" and "no WebGL" in line and "hardware acceleration" in line, \
+            f"the page without WebGL is {state}: {line!r}"
+        box = self.page.evaluate("(() => { const r = document.getElementById('status').getBoundingClientRect(); "
+                                 "return [r.left, r.top, r.right, r.bottom]; })()")
+        assert box[0] >= 0 and box[1] >= 0 and box[2] <= WIDTH and box[3] <= HEIGHT, f"the line is out of view: {box}"
+        self.page.take_events()
+        self.page.errors = [e for e in self.page.errors if not re.fullmatch(
+            r"console\.error: \[(?: error | fatal )\] (ofAppWebWindow|ofSetupOpenGL): .*", e)]
 
 
 class Device:
@@ -337,15 +394,21 @@ COLUMN_SIDE, COLUMN_HEIGHT = 4, 40  # window pixels either side of a place and a
 
 
 class Layout:
-    """Where the page put the canvas and the controls, and what the window and its backing store are
-    as the page sees them."""
+    """Where the page put the canvas (the box it covers, and the quarter turns clockwise it is shown at),
+    the controls, the hint and the words, and what the window and its backing store are as the page
+    sees them."""
 
     def __init__(self, page):
         self.__dict__.update(page.evaluate("""(() => {
             const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
             const gl = canvas.getContext('webgl');  // the program's own
-            const controls = document.getElementById('controls');
+            const controls = document.getElementById('controls'), hint = document.getElementById('hint');
+            const text = document.getElementById('text');
             return {canvas: box(canvas), controls: box(controls), shown: getComputedStyle(controls).display !== 'none',
+                    turns: parseInt(getComputedStyle(canvas).getPropertyValue('--quarter-turns')) || 0,
+                    hint: getComputedStyle(hint).display === 'none' ? null : [hint.textContent, box(hint)],
+                    text: [text.textContent, box(text), parseFloat(getComputedStyle(text).fontSize)],
+                    upright: matchMedia('(aspect-ratio < 1)').matches, lock: sandboxPage.orientationLock,
                     status: box(document.getElementById('status')), backing: [canvas.width, canvas.height],
                     view: [innerWidth, innerHeight], scroll: [document.documentElement.scrollWidth,
                     document.documentElement.scrollHeight, scrollX, scrollY],
@@ -355,24 +418,35 @@ class Layout:
                     names: [...controls.querySelectorAll('button')].map((b) => [b.textContent, box(b)])};
         })()"""))
 
+    def size(self):
+        """The canvas's own CSS size, before the page turns it."""
+        width, height = self.canvas[2:]
+        return (height, width) if self.turns % 2 else (width, height)
+
     def window(self):
         """The program's window in window pixels: its own outside full screen, the screen's at the
         scale that keeps the window in view inside."""
-        width, height = self.canvas[2:]
+        width, height = self.size()
         if not self.fullscreen:
             return WIDTH, HEIGHT
         scale = min(1, width / WIDTH, height / HEIGHT)
         return round(width / scale), round(height / scale)
 
-    def device_pixels(self):
-        """The canvas's CSS size times the pixel ratio, halves rounded up."""
-        return [int(side * self.ratio + 0.5) for side in self.canvas[2:]]
+    def wanted_backing(self):
+        """The canvas's CSS size at the pixel ratio, or at as many pixels as the window has where
+        that is more, halves rounded up."""
+        width, height = self.size()
+        w, h = self.window()
+        density = max(self.ratio, w / width, h / height)
+        return [int(side * density + 0.5) for side in (width, height)]
 
     def to_page(self, x, y):
         """Window pixel x, y as CSS pixels of the page."""
         left, top, width, height = self.canvas
         w, h = self.window()
-        return left + x * width / w, top + y * height / h
+        u, v = x / w, y / h  # across and down the canvas, then as the page turned it
+        u, v = [(u, v), (1 - v, u), (1 - u, 1 - v), (v, 1 - u)][self.turns % 4]
+        return left + u * width, top + v * height
 
 
 class DeviceCase:
@@ -387,7 +461,7 @@ class DeviceCase:
         return Layout(self.page)
 
     def shot(self, layout):
-        """The canvas, at no more than SHOT_SIDE device pixels across, read in window pixels."""
+        """The canvas, not turned, at no more than SHOT_SIDE device pixels across, read in window pixels."""
         left, top, width, height = layout.canvas
         scale = min(1, SHOT_SIDE / (width * layout.ratio))
         run = self.run
@@ -408,8 +482,8 @@ class DeviceCase:
         """Whether colour is in the column of window pixels COLUMN_SIDE either side of x, from COLUMN_HEIGHT
         above y down to y: a shape made at x, y and rising is there for a while, however small it is drawn."""
         layout = layout or self.layout()
-        left, top = layout.to_page(x - COLUMN_SIDE, y - COLUMN_HEIGHT)
-        right, bottom = layout.to_page(x + COLUMN_SIDE, y)
+        (x0, y0), (x1, y1) = layout.to_page(x - COLUMN_SIDE, y - COLUMN_HEIGHT), layout.to_page(x + COLUMN_SIDE, y)
+        left, top, right, bottom = min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1)
         path = os.path.join(self.run.work, "column.png")
         self.page.screenshot(path, clip=dict(x=left, y=top, width=right - left, height=bottom - top))
         return bytes(colour) in Picture(path, 1).pixels()
@@ -458,25 +532,26 @@ class DeviceCase:
         assert left >= 0 and top >= 0 and left + width <= view_w + 0.01 and top + height <= view_h + 0.01, \
             f"the canvas {layout.canvas} is not whole in the {view_w}x{view_h} view{where}"
         assert layout.shown == d.touch, f"controls {'hidden' if d.touch else 'shown'} on this screen{where}"
-        # What the canvas may take: the view less the controls, beside it or under it, and the line.
-        room_w, room_h = view_w, view_h
-        if layout.shown:
-            cx, cy, cw, ch = layout.controls
-            assert cx >= left + width - 0.01 or cy >= top + height - 0.01, f"controls {layout.controls} over the canvas{where}"
-            if cx >= left + width - 0.01:
-                room_w -= cw
-            else:
-                room_h -= ch
-        room_h -= layout.status[3]
-        if layout.fullscreen:
+        self.check_turn(layout, where)
+        # What the canvas may take: the view less what lies beside it (the controls' column) or under it
+        # (the hint, the controls, the line); the words take only what is left after all of them.
+        items = [box for box in (layout.controls if layout.shown else None, layout.hint and layout.hint[1], layout.status)
+                 if box and box[2] > 0 and box[3] > 0]
+        beside = [b for b in items if b[0] >= left + width - 0.01]
+        below = [b for b in items if b not in beside and b[1] >= top + height - 0.01]
+        assert len(beside) + len(below) == len(items), f"{items} over the canvas {layout.canvas}{where}"
+        if layout.fullscreen:  # all of it, up to what lies beside and under it
+            room_w = min([b[0] for b in beside], default=view_w) - left
+            room_h = min([b[1] for b in below], default=view_h) - top
             assert abs(width - room_w) < 1 and abs(height - room_h) < 1, \
                 f"the canvas is {width}x{height} in full screen, not the {room_w}x{room_h} it has{where}"
         else:
+            room_w, room_h = view_w - sum(b[2] for b in beside), view_h - sum(b[3] for b in below)
             assert abs(width / height - WIDTH / HEIGHT) < 0.01, f"the canvas is {width}x{height}, not 16:9{where}"
             assert width <= WIDTH and height <= HEIGHT, f"the canvas is {width}x{height}, larger than the window{where}"
             fits = min(WIDTH, room_w, room_h * WIDTH / HEIGHT)
             assert abs(width - fits) < 1, f"the canvas is {width} wide where {fits:.1f} fits{where}"
-        wanted = layout.device_pixels()
+        wanted = layout.wanted_backing()
         if layout.backing != wanted:
             # What WebGL draws: within its viewport, in the canvas's proportions, and said once.
             page.take_events()
@@ -489,37 +564,113 @@ class DeviceCase:
             assert len(warned) == 1, f"the limit said {len(warned)} times: {warned}{where}"
         return layout
 
+    def check_turn(self, layout, where):
+        """Upright, a touch screen's page says in one line under the canvas that turning the device shows
+        the world larger. In full screen the world lies across the screen's long side: the page has
+        asked the browser to lock the screen to landscape and, where it was not let, turned the picture
+        itself a quarter clockwise, the window landscape within it."""
+        upright = self.device.touch and layout.upright
+        assert bool(layout.hint) == upright, f"the hint {'missing' if upright else 'shown'}: {layout.hint}{where}"
+        if upright and not layout.fullscreen:
+            text, (x, y, w, h) = layout.hint
+            assert "Turn the device" in text and y >= layout.canvas[1] + layout.canvas[3] - 0.01 and h < 40, \
+                f"the hint is not one line under the canvas: {layout.hint}{where}"
+        if layout.fullscreen and self.device.touch:
+            assert layout.lock in ("locked", "no lock in this browser") or layout.lock.startswith("refused"), \
+                f"the page's lock to landscape: {layout.lock}{where}"
+            assert not (layout.lock == "locked" and layout.upright), f"locked to landscape, and upright{where}"
+        turned = layout.fullscreen and upright
+        assert layout.turns == (1 if turned else 0), f"the canvas is shown at {layout.turns} quarter turns{where}"
+        if turned:
+            (w, h), (_, _, box_w, box_h) = layout.size(), layout.canvas
+            assert w > h and box_h > box_w, f"the world is not landscape across the screen: {w}x{h} in {box_w}x{box_h}{where}"
+
+    def read_status(self, bodies, joints):
+        """Where the screen shows the canvas on fewer pixels than the window has (a laptop's, a phone's),
+        the status block reads right off it, as a person reads it (tesseract). The page's words are
+        the same text, and where they are shown, on an upright phone, they are at least 12 CSS pixels
+        and read right as well."""
+        layout = self.layout()
+        path = os.path.join(self.run.work, "status.png")
+        across = layout.size()[0]
+        if across * layout.ratio < layout.window()[0]:
+            (x0, y0), (x1, y1) = layout.to_page(*STATUS_BOX[:2]), layout.to_page(*STATUS_BOX[2:])
+            self.page.screenshot(path, clip=dict(x=x0, y=y0, width=x1 - x0, height=y1 - y0))
+            wrong = status_misread(read_words(path, 14 * across / layout.window()[0] * layout.ratio), bodies, joints)
+            assert not wrong, f"the canvas's status, {across:g} CSS pixels across, reads wrong: {wrong}"
+        words, (x, y, w, h), size = layout.text
+        wrong = status_misread([line for line in words.splitlines() if line], bodies, joints)
+        assert not wrong, f"the page's words are not the status: {words!r}: {wrong}"
+        shown = w > 1 and h > 1
+        if self.device.touch and layout.upright:
+            assert shown, f"no words on an upright phone: {layout.text}"
+        if not shown:
+            return
+        view_w, view_h = layout.view
+        assert x >= 0 and y >= 0 and x + w <= view_w + 0.01 and y + h <= view_h + 0.01, f"the words out of view: {layout.text}"
+        left, top, width, height = layout.canvas
+        assert x >= left + width - 0.01 or y >= top + height - 0.01, f"the words over the canvas: {layout.text}"
+        assert size >= 12, f"the words are {size} CSS pixels"
+        # The lines are short: a picture of the first 30 characters' width, at no more than 2 pixels a CSS pixel.
+        scale = min(1, 2 / layout.ratio)
+        self.page.screenshot(path, clip=dict(x=x, y=y, width=min(w, 30 * size), height=h), scale=scale)
+        wrong = status_misread(read_words(path, size * layout.ratio * scale), bodies, joints)
+        assert not wrong, f"the page's words read wrong: {wrong}"
+
     def wait_colour(self, what, x, y, colour):
         self.page.wait_for(what, lambda: self.colour_at(x, y) == colour)
 
     def throw(self):
         """A finger on the canvas holds a new big circle, drags it, keeps it and throws it; a second
-        finger meanwhile makes nothing, and a pinch does not zoom the page. Not in full screen, where
-        the emulated touch screen takes any second finger as the browser's, cancelable by no page."""
+        finger meanwhile makes nothing, and a pinch does not zoom the page."""
         page = self.page
         layout = self.layout()
         at = lambda x, y, finger=0: (*layout.to_page(x, y), finger)
         self.wait_colour("the walls' first frame", 640, 400, BLACK)
         page.touch("start", at(640, 400))
         self.wait_colour("the big circle under the finger", 640, 400, GREEN)
-        second = [] if self.device.fullscreen else [at(200, 600, 1)]
-        if second:
-            page.touch("start", at(640, 400), *second)
+        second = at(200, 600, 1)
+        page.touch("start", at(640, 400), second)
         for x in (680, 720, 760, 800, 840, 880, 900):
-            page.touch("move", at(x, 450), *second)
+            page.touch("move", at(x, 450), second)
             page.frames(3)
         self.wait_colour("the held circle under the finger", 900, 450, GREEN)
         page.frames(30)
         picture = self.shot(self.layout())
         assert picture.pixel(900, 450) == GREEN, "the held circle left the finger"
-        if second:
-            assert picture.pixel(200, 600) == BLACK, "the second finger made a circle"
-            # The second finger spreads away from the first: a pinch, which must not zoom the page.
-            for step in range(1, 6):
-                page.touch("move", at(900, 450), at(200 - 30 * step, 600 + 10 * step, 1))
+        assert picture.pixel(200, 600) == BLACK, "the second finger made a circle"
+        # The second finger spreads away from the first: a pinch, which must not zoom the page.
+        for step in range(1, 6):
+            page.touch("move", at(900, 450), at(200 - 30 * step, 600 + 10 * step, 1))
         page.touch("end")  # lifted: it flies on with the pile, and the place is empty again
         self.wait_colour("the thrown circle to fly on", 900, 450, BLACK)
         assert self.layout().zoom == [1, 0, 0], "a finger on the canvas zoomed or panned the page"
+
+    def fingers(self, when):
+        """Up to five fingers at once, put down, moved and lifted in every order, on the canvas: the
+        console says nothing of them, and the page neither pans nor zooms."""
+        page = self.page
+        layout = self.layout()
+        page.take_events()
+        said, logged = len(page.console), len(page.log)
+        places = [(200, 200), (1000, 250), (400, 600), (1100, 600), (640, 100)]
+        for count in range(1, 6):
+            down = []
+            for finger in range(count):
+                x, y = places[(finger + count) % len(places)]
+                down.append((*layout.to_page(x, y), finger))
+                page.touch("start", *down)
+            for step in range(1, 3):
+                page.touch("move", *[(x + 9 * step * (i % 2 * 2 - 1), y + 7 * step, i) for i, (x, y, _) in enumerate(down)])
+            while len(down) > 1:  # the first finger down lifts first, then the rest, one by one
+                down.pop(0 if count % 2 else -1)
+                page.touch("move", *down)
+            page.touch("cancel" if count == 3 else "end")
+        page.frames(3)
+        page.take_events()
+        heard = page.console[said:] + page.log[logged:]
+        assert heard == [], f"the console spoke of fingers ({when}): {heard}"
+        assert self.layout().zoom == [1, 0, 0], f"fingers zoomed or panned the page ({when})"
 
     def bodies(self):
         lines = [line for line in self.run.status() if line.startswith("Total Bodies: ")]
@@ -531,7 +682,7 @@ class DeviceCase:
         the canvas makes one big circle, not a second one from the mouse events a browser makes up."""
         layout = self.layout()
         if layout.window()[0] != round(layout.canvas[2]) or layout.ratio != int(layout.ratio) or \
-                layout.backing != layout.device_pixels():
+                layout.backing != layout.wanted_backing():
             return
         before = self.bodies()
         self.page.touch("start", layout.to_page(1100, 300))
@@ -582,31 +733,30 @@ class DeviceCase:
         page.wait_for("the last circle of the hold to rise", lambda: not self.column_has(GREEN, x, y, layout))
 
     def turn(self):
-        """The device turned a quarter and back: the page fits each way at once."""
+        """The device turned a quarter and back: the page fits each way at once, and fingers on it
+        turned are as quiet as upright."""
         d = self.device
-        for _ in range(2):
+        for turned in (True, False):
             d.width, d.height = d.height, d.width
             self.page.view(d.width, d.height, d.ratio, mobile=d.mobile)
             self.page.frames(3)
             self.check_fit(f"turned to {d.width}x{d.height}")
+            if turned:
+                self.fingers(f"turned to {d.width}x{d.height}")
+
+    def middle(self):
+        """Before any pointer has been on the canvas, Circle (or c) makes its circle in the middle of the
+        window, not in its corner."""
+        if self.device.touch:
+            self.wait_made("Circle's circle before any touch, in the middle", GREEN, 640, 360,
+                           lambda: self.tap("Circle (c)"))
+        else:
+            self.wait_made("c's circle before any mouse event, in the middle", GREEN, 640, 360,
+                           lambda: self.page.key("c"))
 
     def switch_fullscreen(self, on):
-        self.page.take_events()
-        if on:
-            self.errors_before_fullscreen = len(self.page.errors)
         self.tap("Full screen (t)")
         self.run.fullscreen(on, " by the control")
-        if not on:
-            self.forgive_fullscreen_touches()
-
-    def forgive_fullscreen_touches(self):
-        """Headless Chromium's full screen takes touches as its own scrolling once one has moved, and
-        says that the page's cancel of the next ones is ignored: not the page's fault, so those
-        lines from the time in full screen are let go."""
-        page = self.page
-        page.take_events()
-        before = self.errors_before_fullscreen
-        page.errors[before:] = [e for e in page.errors[before:] if "Ignored attempt to cancel a touch" not in e]
 
     def play(self):
         run, page, d = self.run, self.page, self.device
@@ -614,6 +764,8 @@ class DeviceCase:
         if run.args.started:
             run.wait_console(run.args.started)
         self.check_fit("loaded")
+        self.read_status(bodies=1, joints=0)
+        self.middle()
         if d.fullscreen:
             self.switch_fullscreen(True)
             page.frames(3)
@@ -646,6 +798,8 @@ class DeviceCase:
         if run.args.shot:
             page.screenshot(run.args.shot, scale=min(1, SHOT_SIDE / (d.width * d.ratio)),
                             clip=dict(x=0, y=0, width=d.width, height=d.height))
+        # After the looks at places the big circles of the fingers could still cover.
+        self.fingers("full screen" if d.fullscreen else "loaded")
         if d.mobile and not d.fullscreen:
             self.turn()
         self.switch_fullscreen(not d.fullscreen)
@@ -658,9 +812,9 @@ class DeviceCase:
             page.touch("start", layout.to_page(640, 650))
             self.wait_colour("a circle under the finger in full screen", 640, 650, GREEN)
             page.touch("end")
+        if d.mobile:  # a phone's or a tablet's full screen; the large screens' other layout is a laptop's
+            self.fingers("full screen")
         self.switch_fullscreen(d.fullscreen)
-        if d.fullscreen:
-            self.forgive_fullscreen_touches()
         self.offline()
 
     def offline(self):
@@ -702,7 +856,9 @@ class DeviceCase:
         page.navigate(page.evaluate("location.href"))
         run.wait_running()
         assert page.evaluate(NEW_BUILD), "the old build offline"
-        self.wait_colour("the walls again, offline", 640, 0, WALL)
+        # The top wall's line, faded where the browser draws the canvas smaller than the window.
+        page.wait_for("the walls again, offline", lambda: (lambda r, g, b: g == 0 and r == b and r >= 40)(
+            *self.colour_at(640, 0)))
         page.frames(10)
         run.stop()
 
@@ -712,11 +868,12 @@ def main():
     parser.add_argument("site")
     parser.add_argument("page")
     parser.add_argument("--reader", required=True)
-    parser.add_argument("--scenario", choices=("sandbox", "repulsion"), default="sandbox")
+    parser.add_argument("--scenario", choices=("sandbox", "repulsion", "no-webgl"), default="sandbox")
     parser.add_argument("--device", choices=sorted(DEVICES))
     parser.add_argument("--ratio", type=float, default=1)
     parser.add_argument("--started")
     parser.add_argument("--shot")
+    parser.add_argument("--phone-shot")
     parser.add_argument("--scripts", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                           "..", "..", "scripts"))
     args = parser.parse_args()
@@ -730,7 +887,7 @@ def main():
         if args.device:
             DeviceCase(run).play()
         else:
-            getattr(run, args.scenario)()
+            getattr(run, args.scenario.replace("-", "_"))()
         run.page.take_events()
         assert not run.page.errors, "errors on the page:\n  " + "\n  ".join(run.page.errors)
     except (AssertionError, RuntimeError) as failure:

@@ -18,8 +18,11 @@ struct EmscriptenWheelEvent;
 // it was made at, in window pixels, while the page shows the canvas as large as fits, never larger:
 // mouse and touch positions come in window pixels whatever the canvas's CSS size. In full screen the
 // window is the screen's size at the same scale. The backing store is the canvas's CSS size times
-// the device pixel ratio, as far as WebGL draws it, so that the picture is sharp. The browser
-// delivers input between frames, and calls the frames from its animation callback.
+// the device pixel ratio, and never less than the window's pixels, as far as WebGL draws it, so that
+// the picture is sharp and a canvas shown small loses no stroke. The page may show the canvas turned
+// by quarter turns (its --quarter-turns), and gets the words the picture shows as text too
+// (Module.showText). The browser delivers input between frames, and calls the frames from its
+// animation callback.
 class ofAppWebWindow final : public ofAppBaseWindow {
   public:
     ofAppWebWindow() = default;
@@ -47,7 +50,8 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     bool isFullscreen() const override { return fullscreenWanted; }
 
     // Returns at once: the browser calls frame from its animation callback until it returns false,
-    // and then the program exits, which the page shows.
+    // and then the program exits, which the page shows. The program's mouse starts in the middle of
+    // the window, since no pointer has been on the canvas yet.
     void runFrames(const std::function<bool()>& frame) override;
 
     // A press (down) or release of key from the page's on-screen controls; a held one repeats.
@@ -74,6 +78,7 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     void fitBackingStore();                               // the wanted backing store within WebGL's limits
     Point toWindow(double clientX, double clientY) const; // a page position in window pixels
     void repeatHeldControls();                            // presses again the controls held long enough
+    void showDrawnText();    // hands the page the words the last frame drew, a few times a second
     void switchFullscreen(); // asks the browser for fullscreenWanted, unless it is there already
 
     int context = 0;                                     // the WebGL context's handle; 0 before setup
@@ -85,6 +90,8 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     bool warnedOfClamp = false;                          // the backing store's limit is said once
     ofWindowInput input;                                 // the cursor, the buttons and keys held
     std::map<int, double> heldControls; // a control's key -> emscripten_get_now() ms of its next repeat
+    std::string pageText;               // the words the page shows, as last handed to it
+    double nextPageTextAt = 0;          // emscripten_get_now() ms when they may change again
     // The browser switches some time after it is asked, so presses of t in between only change
     // what is wanted, and the next switch is asked for once the last one is done.
     bool fullscreenWanted = false;    // what the user last asked for, or where the browser went itself

@@ -82,6 +82,9 @@ class ofGLRenderer {
     // A mesh with buffers of its own: batched when small (see ofVboMesh), else drawn from them.
     void drawMesh(const ofMeshBuffer& mesh, ofPolyRenderMode mode);
     void drawString(const std::string& text, float x, float y, float z);
+    // What drawString drew since the last clear, each string on lines of its own: the picture's
+    // words, which a page shows as text too.
+    const std::string& getDrawnText() const { return drawnText; }
 
     // A buffered mesh is going: its buffers go with it.
     void releaseMeshBuffers(uint64_t meshId);
@@ -105,6 +108,7 @@ class ofGLRenderer {
 
     std::vector<ofVec2f> unitCircle; // the rim at radius 1 for style.circleResolution
     ofDrawList batch;
+    std::string drawnText;  // see getDrawnText
     ofDrawState batchState; // the blending and line width the batch is drawn under
 
     std::unique_ptr<ofRenderBackend> contextBackend; // the platform's, drawing only while attached

@@ -90,6 +90,7 @@ void ofGLRenderer::setupScreen(int windowWidth, int windowHeight, int framebuffe
 
 void ofGLRenderer::clear() {
     batch.clear();
+    drawnText.clear();
     if (presenter && presenter->hasWaitingPicture()) {
         waitingClear = background;
         return;
@@ -236,6 +237,8 @@ void ofGLRenderer::drawString(const std::string& text, float x, float y, float z
     ofMatrix4x4 at = matrix;
     if (z != 0) at = at * ofMatrix4x4::translation(0, 0, z);
     batch.addString(at, text, x, y, style.color.packed());
+    drawnText += text;
+    if (!text.empty() && text.back() != '\n') drawnText += '\n';
 }
 
 void ofGLRenderer::releaseMeshBuffers(uint64_t meshId) {

@@ -8,6 +8,7 @@
 
 #include "ofConstants.h"
 #include "ofEvents.h"
+#include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "platform/ofPlatform.h"
 
@@ -25,11 +26,53 @@ void onAnimationFrame() {
     emscripten_force_exit(0); // the page hears that the program has ended, and says so
 }
 
-// Where the canvas is on the page, in CSS pixels: its corner and size, in one look at the layout.
-// Events outside it (a drag that leaves the canvas, a release beside it) still need its coordinates.
-EM_JS(void, canvasBox, (double* box), {
-    const rect = document.querySelector('#canvas').getBoundingClientRect();
-    HEAPF64.set([ rect.left, rect.top, rect.width, rect.height ], box >> 3);
+// Where the canvas is on the page, in CSS pixels: the corner and size of the box it covers, and the
+// quarter turns clockwise the page shows it at (its style's --quarter-turns), in one look at the
+// layout. Events outside it (a drag that leaves the canvas, a release beside it) still need its
+// coordinates.
+EM_JS(void, readCanvasBox, (double* box), {
+    const canvas = document.querySelector('#canvas');
+    const rect = canvas.getBoundingClientRect();
+    const turns = parseInt(getComputedStyle(canvas).getPropertyValue('--quarter-turns'), 10) || 0;
+    HEAPF64.set([ rect.left, rect.top, rect.width, rect.height, ((turns % 4) + 4) % 4 ], box >> 3);
+});
+
+struct CanvasBox {
+    double left = 0, top = 0, width = 0, height = 0; // CSS pixels of the page, as it shows the canvas
+    int quarterTurns = 0;                            // 0 to 3, clockwise
+    // The canvas's own CSS size, before the turn.
+    double cssWidth() const { return quarterTurns % 2 ? height : width; }
+    double cssHeight() const { return quarterTurns % 2 ? width : height; }
+};
+
+CanvasBox canvasBox() {
+    double box[5] = {0, 0, 0, 0, 0};
+    readCanvasBox(box);
+    return {box[0], box[1], box[2], box[3], int(box[4])};
+}
+
+// The browser pans, zooms, or makes mouse events of a touch that the page lets through. One it has
+// taken for itself already (a scroll under way, another finger's gesture) cannot be cancelled, and
+// trying earns a console warning: only the cancelable ones are.
+EM_JS(void, cancelTouches, (int on), {
+    const canvas = document.querySelector('#canvas');
+    Module.cancelTouch = Module.cancelTouch || function(event) {
+        if (event.cancelable) event.preventDefault();
+    };
+    const types = [ 'touchstart', 'touchmove', 'touchend' ];
+    for (const type of types) {
+        if (on) {
+            canvas.addEventListener(type, Module.cancelTouch, {passive : false});
+        } else {
+            canvas.removeEventListener(type, Module.cancelTouch);
+        }
+    }
+});
+
+// The page shows the picture's words as text too (Module.showText), for whoever cannot read them
+// in the canvas: on a small screen, through a screen reader.
+EM_JS(void, showPageText, (const char* text), {
+    if (Module.showText) Module.showText(UTF8ToString(text));
 });
 
 // The page lays the canvas out in the window's proportions, as large as the view lets it be and
@@ -123,6 +166,7 @@ int physicalKey(const char* code) {
 // The page's on-screen controls stand for keys; their native keys lie apart from the keyboard's.
 constexpr int kControlKeys = 1 << 24;
 constexpr double kRepeatDelayMs = 500, kRepeatPeriodMs = 1000.0 / 30; // as a held key repeats
+constexpr double kPageTextPeriodMs = 250; // the page's copy of the picture's words, a few times a second
 
 ofAppWebWindow* current = nullptr; // the window the page's controls reach, while it is set up
 } // namespace
@@ -151,6 +195,7 @@ bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
     windowHeight = height = settings.height;
     tellPageWindowSize(width, height);
 
+    // The page may have made the canvas's context ahead of the program, with these same attributes.
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = EM_FALSE; // an opaque canvas, as a window is
@@ -159,6 +204,9 @@ bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
     attributes.antialias = EM_FALSE;
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
+    // The backend asks for the one extension it uses: all of them, Emscripten's default, cost a
+    // phone a tenth of a second at start.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = emscripten_webgl_create_context(kCanvas, &attributes);
     if (handle <= 0) {
         ofLog(OF_LOG_ERROR, "ofAppWebWindow: no WebGL 1 context for a %dx%d canvas", settings.width, settings.height);
@@ -191,6 +239,7 @@ bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, onFullscreenChange);
+    cancelTouches(1);
     current = this;
     return true;
 }
@@ -199,6 +248,7 @@ void ofAppWebWindow::close() {
     if (!context) return;
     if (current == this) current = nullptr;
     emscripten_html5_remove_all_event_listeners();
+    cancelTouches(0);
     // The page's own line, below the canvas, says that the program has stopped.
     if (browserFullscreen()) askFullscreen(false);
     emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context));
@@ -214,11 +264,22 @@ void ofAppWebWindow::pollEvents() {
     }
     repeatHeldControls();
     followCanvasSize();
+    showDrawnText();
+}
+
+void ofAppWebWindow::showDrawnText() {
+    const double now = emscripten_get_now();
+    if (now < nextPageTextAt) return;
+    nextPageTextAt = now + kPageTextPeriodMs;
+    const std::string& text = ofGetCurrentRenderer()->getDrawnText();
+    if (text == pageText) return;
+    pageText = text;
+    showPageText(pageText.c_str());
 }
 
 void ofAppWebWindow::followCanvasSize() {
-    double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const CanvasBox box = canvasBox();
+    const double cssWidth = box.cssWidth(), cssHeight = box.cssHeight();
     const double ratio = emscripten_get_device_pixel_ratio();
     if (cssWidth < 1 || cssHeight < 1) return; // not laid out (yet): nothing to fit
 
@@ -237,8 +298,11 @@ void ofAppWebWindow::followCanvasSize() {
         ofNotifyWindowResized(width, height);
     }
 
-    const int wantedWidth = std::max(1, int(std::lround(cssWidth * ratio)));
-    const int wantedHeight = std::max(1, int(std::lround(cssHeight * ratio)));
+    // Never fewer pixels than the window's, so that a canvas shown smaller than the window loses no
+    // stroke of its picture: the browser's filtering scales it down.
+    const double density = std::max({ratio, width / cssWidth, height / cssHeight});
+    const int wantedWidth = std::max(1, int(std::lround(cssWidth * density)));
+    const int wantedHeight = std::max(1, int(std::lround(cssHeight * density)));
     if (wantedWidth != wantedBackingWidth || wantedHeight != wantedBackingHeight) {
         wantedBackingWidth = wantedWidth;
         wantedBackingHeight = wantedHeight;
@@ -305,15 +369,25 @@ int ofAppWebWindow::onFullscreenChange(int, const EmscriptenFullscreenChangeEven
 }
 
 void ofAppWebWindow::runFrames(const std::function<bool()>& frame) {
+    // No pointer has been on the page yet: the program's starts in the middle of the window.
+    input.cursorMoved(width / 2.0f, height / 2.0f);
     frames = std::make_shared<std::function<bool()>>(frame);
     emscripten_set_main_loop(onAnimationFrame, 0, EM_FALSE); // 0 frames a second: the animation callback
 }
 
 ofAppWebWindow::Point ofAppWebWindow::toWindow(double clientX, double clientY) const {
-    double box[4] = {0, 0, 1, 1}; // left, top, width, height
-    canvasBox(box);
-    const double sx = box[2] > 0 ? width / box[2] : 1, sy = box[3] > 0 ? height / box[3] : 1;
-    return {float((clientX - box[0]) * sx), float((clientY - box[1]) * sy)};
+    const CanvasBox box = canvasBox();
+    // Across and down the box the page shows, 0 to 1, then back to the canvas's own axes.
+    const double across = box.width > 0 ? (clientX - box.left) / box.width : 0;
+    const double down = box.height > 0 ? (clientY - box.top) / box.height : 0;
+    double u = across, v = down;
+    switch (box.quarterTurns) {
+    case 1: u = down, v = 1 - across; break;
+    case 2: u = 1 - across, v = 1 - down; break;
+    case 3: u = 1 - down, v = across; break;
+    default: break;
+    }
+    return {float(u * width), float(v * height)};
 }
 
 void ofAppWebWindow::controlKey(int key, bool down) {
@@ -413,6 +487,5 @@ int ofAppWebWindow::onTouch(int type, const EmscriptenTouchEvent* event, void* d
         default: self->input.fingerUp(finger, at.x, at.y); break; // lifted or cancelled
         }
     }
-    // No pan, zoom or selection, and no mouse events made up from the touch; a cancel is past that.
-    return type != EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    return EM_FALSE; // cancelled, where it can be, by cancelTouches
 }

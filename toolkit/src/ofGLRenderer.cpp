@@ -60,6 +60,7 @@ void ofGLRenderer::resetState() {
     setCircleResolution(style.circleResolution);
     batch.clear();
     batchState = ofDrawState();
+    drawnText.clear();
     waitingClear.reset();
     backend = attached ? contextBackend.get() : static_cast<ofRenderBackend*>(&nullBackend);
     nullBackend.forget();

@@ -31,10 +31,10 @@ constexpr int kFewDeep = 5; // contacts
 constexpr int kNearlyFull = 1700;
 // Just after such a pile is sprayed over, the bodies made in its free space in the last moments
 // still press into it: 5 to 22 contacts that deep over eight seeds; sprayed regardless of room,
-// 180 to 290.
+// 184 to 293.
 constexpr int kFreshlySprayedDeep = 40; // contacts
 // What the sprayed pile covers, as the user sees it: the rule stops where the bodies would cover
-// 0.65 of the room, and the frame showed 0.65 to 0.66 over those seeds (0.70 sprayed regardless).
+// 0.65 of the room, and the frame showed 0.65 to 0.66 over those seeds (0.68 to 0.71 sprayed regardless).
 constexpr double kSprayedCoverage = 0.62;
 
 // How many contacts, between bodies or with a wall, overlap deeper than depth pixels.

@@ -26,7 +26,7 @@ const std::string kNoRoom = "testApp:: - no room for ";
 // and a window sprayed full about eight hundred; a pile may have a few, fresh or at its edge.
 constexpr float kDeep = 4;  // pixels
 constexpr int kFewDeep = 5; // contacts
-// A settled pile of this many bodies, half circles and half boxes, covers two thirds of the
+// A settled pile of this many bodies, half circles and half boxes, fills most of the
 // window: about as many as the full-window rule lets in on the pile's grid, where 1800 lose a few.
 constexpr int kNearlyFull = 1700;
 // Just after such a pile is sprayed over, the bodies made in its free space in the last moments

@@ -3,11 +3,12 @@
 # so running it again is cheap. Uses sudo when not run as root, and says what else to do when
 # this user cannot install them.
 #
-#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format, fuzz, web, web-test
+#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format, fuzz, web, web-test, pictures
 #
 # `make run` asks for build, `make test` for build and test, `make bench` for build and bench,
 # `make format` and `make format-check` for format, `make fuzz` for fuzz, `make web` and
-# `make test-web` for web, `make test-web` and `make lighthouse` for web-test.
+# `make test-web` for web, `make test-web` and `make lighthouse` for web-test; the scripts that make
+# the README's pictures (scripts/animation.sh, scripts/example-screenshot.sh) for test and pictures.
 set -euo pipefail
 
 # The groups, one line each: the group's name, then its packages.
@@ -33,6 +34,8 @@ groups() {
   # the browser test reads the page's text off its screenshots with tesseract; npm installs
   # Lighthouse from the npm registry into the web build's tree
   echo web-test tesseract-ocr npm
+  # xwd, which records a window's frames as fast as the X server hands them over
+  echo pictures x11-apps
 }
 
 [ $# -gt 0 ] || set -- build

@@ -191,7 +191,9 @@ fi
 
 # apt's progress, from the status lines it writes to stderr (sudo passes no other descriptor): on
 # a terminal one line rewritten in place, elsewhere (CI, a log) a line at every tenth of each
-# phase. Its other lines go to the log.
+# phase, which names the package (or file) apt is on only if no line before it has: dpkg comes to
+# each package twice, unpacking them all and then configuring them, a few status lines each time.
+# Its other lines go to the log.
 #   show_progress LOG
 show_progress() {
   local tty=0
@@ -208,9 +210,16 @@ show_progress() {
       percent = int($3)
       what = $2
       if (phase == "downloading") { what = $4; sub(/^Retrieving /, "", what) }
-      text = "install-deps: " phase " " percent "% (" what ")"
-      if (tty ? text != shown : phase != last || int(percent / 10) > tenth) show(text)
-      shown = text
+      text = "install-deps: " phase " " percent "%"
+      if (tty) {
+        text = text " (" what ")"
+        if (text != shown) show(text)
+        shown = text
+      } else if (phase != last || int(percent / 10) > tenth) {
+        if (!((phase, what) in named)) text = text " (" what ")"
+        named[phase, what] = 1
+        show(text)
+      }
       last = phase
       tenth = int(percent / 10)
     }

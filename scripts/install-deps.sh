@@ -34,7 +34,7 @@ groups() {
   # the browser test reads the page's text off its screenshots with tesseract; npm installs
   # Lighthouse from the npm registry into the web build's tree
   echo web-test tesseract-ocr npm
-  # xwd, which records a window's frames as fast as the X server hands them over
+  # xwd, which grabs the window's frames for the README's animation
   echo pictures x11-apps
 }
 

@@ -1,6 +1,14 @@
 #include "ofPath.h"
 
-#include "platform/ofTessellator.h"
+#include "ofLog.h"
+#include "ofTessellator.h"
+
+namespace {
+ofTessellator tessellator = nullptr;
+} // namespace
+
+void ofSetTessellator(ofTessellator t) { tessellator = t; }
+ofTessellator ofGetTessellator() { return tessellator; }
 
 void ofPath::moveTo(const ofPoint& p) {
     outlines.push_back({p});
@@ -28,7 +36,17 @@ void ofPath::clear() {
 
 const ofMesh& ofPath::getTessellation() const {
     if (!tessellated) {
-        tessellation = ofTessellate(outlines);
+        if (tessellator) {
+            tessellation = tessellator(outlines);
+        } else {
+            static bool told = false; // once a process: a program without a window may make many paths
+            if (!told && !outlines.empty()) {
+                ofLog(OF_LOG_NOTICE, "ofPath::getTessellation: no tessellator plugged in, nothing is filled "
+                                     "(a platform's window brings one, see ofSetTessellator)");
+                told = true;
+            }
+            tessellation.clear();
+        }
         tessellated = true;
     }
     return tessellation;

@@ -16,7 +16,7 @@ void ofAppNullWindow::setSize(int w, int h) {
 }
 
 const ofPlatform& ofNullPlatform() {
-    static const ofPlatform platform{[] { return std::unique_ptr<ofAppBaseWindow>(new ofAppNullWindow()); },
-                                     nullptr, nullptr};
+    static const ofPlatform platform{[] { return std::unique_ptr<ofAppBaseWindow>(new ofAppNullWindow()); }, nullptr,
+                                     nullptr};
     return platform;
 }

@@ -7,6 +7,9 @@
 // backend, so frames run and draw into the batch without a display (ofNullPlatform).
 class ofAppNullWindow : public ofAppBaseWindow {
   public:
+    // Of the given size before setup, which sets the size asked for; ofWindowSettings' by default.
+    explicit ofAppNullWindow(int width = ofWindowSettings().width, int height = ofWindowSettings().height);
+
     bool setup(const ofWindowSettings& settings) override;
     void close() override { closed = true; }
     void swapBuffers() override {}
@@ -25,7 +28,7 @@ class ofAppNullWindow : public ofAppBaseWindow {
     bool isFullscreen() const override { return fullscreen; }
 
   private:
-    int width = 0, height = 0; // window pixels
+    int width, height; // window pixels
     bool verticalSync = false;
     bool fullscreen = false;
     bool closed = false; // close was called

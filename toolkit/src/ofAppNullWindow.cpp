@@ -1,6 +1,10 @@
 #include "ofAppNullWindow.h"
 
+#include <algorithm>
+
 #include "ofAppRunner.h"
+
+ofAppNullWindow::ofAppNullWindow(int w, int h) : width(std::max(w, 1)), height(std::max(h, 1)) {}
 
 bool ofAppNullWindow::setup(const ofWindowSettings& settings) {
     setSize(settings.width, settings.height);

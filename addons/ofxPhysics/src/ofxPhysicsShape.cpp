@@ -1,6 +1,6 @@
 #include "ofxPhysicsShape.h"
 
-#include <unordered_map>
+#include <cstdint>
 
 #include "ofLog.h"
 #include "ofUtils.h"
@@ -24,12 +24,10 @@ void refuse(const char* operation, const char* what, float limit) {
 void refusePosition(const char* operation) { refuse(operation, "px", checks::maxLength * kPixelsPerMetre); }
 void refuseMagnitude(const char* operation, const char* unit) { refuse(operation, unit, checks::maxMagnitude); }
 
-// The shape that owns each body a shape made, so that a world that goes can tell it. Never
-// destroyed, so that shapes that outlive the program's statics can still leave it.
-std::unordered_map<const b2Body*, ofxPhysicsShape*>& owners() {
-    static auto* const map = new std::unordered_map<const b2Body*, ofxPhysicsShape*>;
-    return *map;
-}
+// The shape that owns a body, kept in the body's own user data, so that a world that goes finds
+// the shapes to tell among its bodies alone; null for a body no shape made.
+ofxPhysicsShape* ownerOf(b2Body& body) { return reinterpret_cast<ofxPhysicsShape*>(body.GetUserData().pointer); }
+void setOwner(b2Body& body, ofxPhysicsShape* shape) { body.GetUserData().pointer = reinterpret_cast<uintptr_t>(shape); }
 
 // bodyDef is public: what was written into it straight must pass what the setters check. Box2D
 // aborts on a body made with a number that is not finite or a negative damping; a speed, an angle
@@ -79,7 +77,7 @@ ofxPhysicsShape::~ofxPhysicsShape() {
     // The body cannot go now; the world removes every body left when it goes, and has no shape to
     // tell about this one.
     if (refusedInStep(*body->GetWorld(), "~ofxPhysicsShape", "body left to the world")) {
-        owners().erase(body);
+        setOwner(*body, nullptr);
         return;
     }
     destroy();
@@ -139,7 +137,7 @@ void ofxPhysicsShape::makeBody(b2World& world, b2BodyDef& def, const b2Shape& sh
     body = world.CreateBody(&def);
     body->CreateFixture(&fixtureDef);
     fixtureDef.shape = nullptr; // the caller's shape goes out of scope
-    owners()[body] = this;
+    setOwner(*body, this);
 }
 
 void ofxPhysicsShape::setBounce(float b) { bounce = b; }
@@ -240,19 +238,16 @@ void ofxPhysicsShape::destroy() {
         return;
     }
     if (refusedInStep(*world, "destroy", "body kept")) return;
-    owners().erase(body);
     world->DestroyBody(body);
     body = nullptr;
 }
 
 void ofxPhysicsShape::forgetBodiesIn(b2World& world) {
-    auto& map = owners();
-    if (map.empty()) return;
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-        const auto owner = map.find(b);
-        if (owner == map.end()) continue;
-        owner->second->body = nullptr;
-        map.erase(owner);
+        ofxPhysicsShape* owner = ownerOf(*b);
+        if (!owner) continue;
+        owner->body = nullptr;
+        setOwner(*b, nullptr);
     }
 }
 

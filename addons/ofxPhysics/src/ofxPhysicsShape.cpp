@@ -11,9 +11,9 @@
 namespace checks = ofxPhysicsChecks;
 
 namespace {
-float b2dNum(float pixels) { return pixels / kPixelsPerMetre; }
+float b2dNum(float pixels) { return ofxPhysicsScale::toMetres(pixels); }
 
-ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
+ofVec3f worldPtToscreenPt(const b2Vec2& p) { return ofxPhysicsScale::toPixels(p); }
 
 bool position(float xPixels, float yPixels) { return checks::position(b2dNum(xPixels), b2dNum(yPixels)); }
 
@@ -21,7 +21,7 @@ void refuse(const char* operation, const char* what, float limit) {
     ofLog(OF_LOG_NOTICE, "ofxPhysicsShape:: - %s: refused a value that is not finite or is beyond %g %s -", operation,
           double(limit), what);
 }
-void refusePosition(const char* operation) { refuse(operation, "px", checks::maxLength * kPixelsPerMetre); }
+void refusePosition(const char* operation) { refuse(operation, "px", ofxPhysicsScale::toPixels(checks::maxLength)); }
 void refuseMagnitude(const char* operation, const char* unit) { refuse(operation, unit, checks::maxMagnitude); }
 
 // The shape that owns a body, kept in the body's own user data, so that a world that goes finds
@@ -92,7 +92,7 @@ bool ofxPhysicsShape::mayMakeBody(b2World& world, const b2Shape& shape, float x,
     }
     if (!position(x, y)) {
         ofLog(OF_LOG_NOTICE, "%s - position must be finite and within %g px, got (%f, %f) -", who,
-              double(checks::maxLength * kPixelsPerMetre), double(x), double(y));
+              double(ofxPhysicsScale::toPixels(checks::maxLength)), double(x), double(y));
         return false;
     }
     if (!isUsable(bodyDef, who)) return false;

@@ -1,7 +1,6 @@
 #include "ofxPhysicsWorld.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "ofEvents.h"
@@ -13,7 +12,7 @@
 #include "ofxPhysicsWalls.h"
 
 namespace checks = ofxPhysicsChecks;
-using ofxPhysicsGuards::hasWorld;
+using ofxPhysicsGuards::hasWorld, ofxPhysicsGuards::isUnlocked, ofxPhysicsScale::toMetres, ofxPhysicsScale::toPixels;
 
 namespace {
 // The members are public, so a count set out of range is only seen when a step needs it.
@@ -25,8 +24,6 @@ void bringIntoRange(int& count, const char* name) {
     count = ranged;
 }
 } // namespace
-
-ofxPhysicsWorld::ofxPhysicsWorld() = default;
 
 ofxPhysicsWorld::~ofxPhysicsWorld() {
     // From inside a step nothing can be done soundly: Box2D steps on in the world after this
@@ -52,7 +49,7 @@ ofxPhysicsWorld::~ofxPhysicsWorld() {
 
 void ofxPhysicsWorld::init() {
     // The old world would be deleted from inside its own step.
-    if (world && !ofxPhysicsGuards::isUnlocked(*world, "init")) return;
+    if (world && !isUnlocked(*world, "init")) return;
     allowSleeping = Defaults::allowSleeping;
     gravity = {Defaults::gravityX, Defaults::gravityY};
     fps = Defaults::fps;
@@ -92,7 +89,7 @@ void ofxPhysicsWorld::setFPS(float newFps) {
 }
 
 void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
-    if (!hasWorld(world) || !ofxPhysicsGuards::isUnlocked(*world, "createBounds")) return;
+    if (!hasWorld(world) || !isUnlocked(*world, "createBounds")) return;
     // A negative width or height measures from the other side.
     if (w < 0) {
         x += w;
@@ -102,23 +99,23 @@ void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
         y += h;
         h = -h;
     }
-    const float left = x / kPixelsPerMetre;
-    const float top = y / kPixelsPerMetre;
-    const float right = left + w / kPixelsPerMetre;
-    const float bottom = top + h / kPixelsPerMetre;
+    const float left = toMetres(x);
+    const float top = toMetres(y);
+    const float right = left + toMetres(w);
+    const float bottom = top + toMetres(h);
     if (!checks::position(left, top) || !checks::position(right, bottom) ||
         !checks::wallSides(right - left, bottom - top)) {
         ofLog(OF_LOG_WARNING,
               "ofxPhysicsWorld:: - createBounds: (%f, %f, %f, %f) is not a rectangle with sides from %g px and corners "
               "within %g px, walls unchanged -",
-              double(x), double(y), double(w), double(h), double(checks::minWallLength * kPixelsPerMetre),
-              double(checks::maxLength * kPixelsPerMetre));
+              double(x), double(y), double(w), double(h), double(toPixels(checks::minWallLength)),
+              double(toPixels(checks::maxLength)));
         return;
     }
     if (groundBody) world->DestroyBody(groundBody);
-    wallBox.lowerBound.Set(left, top);
-    wallBox.upperBound.Set(right, bottom);
-    groundBody = ofxPhysicsWalls::create(*world, wallBox);
+    room.lowerBound.Set(left, top);
+    room.upperBound.Set(right, bottom);
+    groundBody = ofxPhysicsWalls::create(*world, room);
 }
 
 void ofxPhysicsWorld::drawGround() {
@@ -126,7 +123,7 @@ void ofxPhysicsWorld::drawGround() {
 }
 
 void ofxPhysicsWorld::update() {
-    if (!hasWorld(world) || !ofxPhysicsGuards::isUnlocked(*world, "update")) return;
+    if (!hasWorld(world) || !isUnlocked(*world, "update")) return;
     bringIntoRange(velocityIterations, "velocityIterations");
     bringIntoRange(positionIterations, "positionIterations");
     // fps is public too: a rate set there that setFPS would refuse is not stepped by.
@@ -137,7 +134,7 @@ void ofxPhysicsWorld::update() {
               double(fps), double(checks::minFps), double(checks::maxFps), double(steppedFps));
         fps = steppedFps;
     }
-    if (groundBody) keepInside.remember(*world, wallBox);
+    if (groundBody) keepInside.remember(*world, room);
     world->Step(1.0f / fps, velocityIterations, positionIterations);
     keepInside.putBack();
 }
@@ -155,22 +152,22 @@ void ofxPhysicsWorld::wakeupShapes() {
 
 // The landing queries take what setup takes, and answer nothing for the rest.
 ofxPhysicsLanding ofxPhysicsWorld::landingFor(const b2Shape& shape, float x, float y) {
-    const b2Vec2 centre(x / kPixelsPerMetre, y / kPixelsPerMetre);
+    const b2Vec2 centre = toMetres(x, y);
     if (!world || !checks::position(centre.x, centre.y) || !checks::outline(shape)) return {};
-    return ofxPhysicsLanding::find(*world, shape, centre, groundBody ? &wallBox : nullptr);
+    return ofxPhysicsLanding::find(*world, shape, centre, groundBody ? &room : nullptr);
 }
 
 ofxPhysicsLanding ofxPhysicsWorld::landingForCircle(float x, float y, float radius) {
-    if (!checks::radius(radius / kPixelsPerMetre)) return {};
     b2CircleShape shape;
-    shape.m_radius = radius / kPixelsPerMetre;
+    shape.m_radius = toMetres(radius);
+    if (!checks::radius(shape.m_radius)) return {};
     return landingFor(shape, x, y);
 }
 
 ofxPhysicsLanding ofxPhysicsWorld::landingForBox(float x, float y, float w, float h) {
-    if (!checks::boxSides(w / kPixelsPerMetre, h / kPixelsPerMetre)) return {};
+    if (!checks::boxSides(toMetres(w), toMetres(h))) return {};
     b2PolygonShape shape;
-    shape.SetAsBox(w / 2 / kPixelsPerMetre, h / 2 / kPixelsPerMetre);
+    shape.SetAsBox(toMetres(w / 2), toMetres(h / 2));
     return landingFor(shape, x, y);
 }
 

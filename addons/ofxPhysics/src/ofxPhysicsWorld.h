@@ -14,7 +14,7 @@ struct ofMouseEventArgs;
 // the frame-loop thread; inside a step, calls that make or remove bodies and joints are refused.
 class ofxPhysicsWorld {
   public:
-    ofxPhysicsWorld(); // no world until init
+    ofxPhysicsWorld() = default; // no world until init
     // Tells the shapes still in the world that their bodies go, then destroys it. Between steps
     // only: called inside one (from a contact listener), it logs a fatal error and aborts.
     ~ofxPhysicsWorld();
@@ -91,6 +91,6 @@ class ofxPhysicsWorld {
 
   private:
     float steppedFps = Defaults::fps; // the last rate update stepped by, or setFPS took
-    b2AABB wallBox{};                 // metres; the rectangle of groundBody's walls, while there is one
+    b2AABB room{};                    // metres; the room inside groundBody's walls, while there is one
     ofxPhysicsKeepInside keepInside;  // the bodies inside the walls, across a step
 };

@@ -5,9 +5,13 @@
 
 namespace {
 ofTessellator tessellator = nullptr;
+bool toldUnplugged = false; // once while none is plugged in: a program without a window may make many paths
 } // namespace
 
-void ofSetTessellator(ofTessellator t) { tessellator = t; }
+void ofSetTessellator(ofTessellator t) {
+    tessellator = t;
+    toldUnplugged = false;
+}
 ofTessellator ofGetTessellator() { return tessellator; }
 
 void ofPath::moveTo(const ofPoint& p) {
@@ -39,11 +43,10 @@ const ofMesh& ofPath::getTessellation() const {
         if (tessellator) {
             tessellation = tessellator(outlines);
         } else {
-            static bool told = false; // once a process: a program without a window may make many paths
-            if (!told && !outlines.empty()) {
+            if (!toldUnplugged && !outlines.empty()) {
                 ofLog(OF_LOG_NOTICE, "ofPath::getTessellation: no tessellator plugged in, nothing is filled "
                                      "(a platform's window brings one, see ofSetTessellator)");
-                told = true;
+                toldUnplugged = true;
             }
             tessellation.clear();
         }

@@ -60,7 +60,6 @@ ofxPhysicsGrab::~ofxPhysicsGrab() {
 }
 
 void ofxPhysicsGrab::startWorld() {
-    enabled = true;
     joint = nullptr;
     anchor = nullptr;
     if (world) world->SetDestructionListener(this);

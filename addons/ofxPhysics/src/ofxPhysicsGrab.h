@@ -19,8 +19,8 @@ class ofxPhysicsGrab : private b2DestructionListener {
     ofxPhysicsGrab(const ofxPhysicsGrab&) = delete;
     ofxPhysicsGrab& operator=(const ofxPhysicsGrab&) = delete;
 
-    // A new world: enabled, nothing held, no anchor; its joints watched, so that a joint Box2D
-    // destroys with its body is forgotten.
+    // A new world: nothing held, no anchor; its joints watched, so that a joint Box2D destroys
+    // with its body is forgotten.
     void startWorld();
     void listen(); // the three mouse listeners at listenerOrder; a second call adds none
 

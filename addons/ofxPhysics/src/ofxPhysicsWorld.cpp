@@ -51,6 +51,7 @@ void ofxPhysicsWorld::init() {
     // The old world would be deleted from inside its own step.
     if (world && !isUnlocked(*world, "init")) return;
     allowSleeping = Defaults::allowSleeping;
+    grabbingEnabled = Defaults::grabbingEnabled;
     gravity = {Defaults::gravityX, Defaults::gravityY};
     fps = Defaults::fps;
     steppedFps = Defaults::fps;

@@ -45,15 +45,20 @@ step() {
 }
 
 # Every fenced block whose first line is a comment naming mysketch/FILE becomes that file; the
-# block that starts with `$ ./fall` is what fall prints.
+# block that starts with `$ ./fall` is what fall prints. One whose first line names a file of this
+# tree, addons/PATH, shows that file whole (the worked shape): it goes to shown/, / as %.
 sketch=$work/mysketch
-mkdir -p "$sketch"
-awk -v dir="$sketch" '
+shown=$work/shown
+mkdir -p "$sketch" "$shown"
+awk -v dir="$sketch" -v shown="$shown" '
   /^```/ { if (inside) { inside = 0; out = "" } else { inside = 1; first = 1 } next }
   inside && first {
     first = 0
     if ($0 ~ /^(\/\/|#) mysketch\/[A-Za-z0-9_.]+$/) { out = dir "/" substr($0, index($0, "mysketch/") + 9); printf "" > out }
     else if ($0 == "$ ./fall") { out = dir "/fall.expected"; printf "" > out; next }
+    else if ($0 ~ /^\/\/ addons\/[A-Za-z0-9_.\/]+$/ && $0 !~ /\.\./) {
+      name = substr($0, 4); gsub("/", "%", name); out = shown "/" name; printf "" > out; next
+    }
   }
   inside && out != "" { print > out }
 ' "$readme"
@@ -120,20 +125,7 @@ case $route in
     echo "consumer: the README's sketch built with find_package and with pkg-config, and run, on the addon's Box2D"
     ;;
   source)
-    # A block of the page whose first line names a file of this tree shows that file whole: the
-    # worked shape's code is the code the suite builds and tests. Files are kept flat, / as %.
-    shown=$work/shown
-    mkdir -p "$shown"
-    awk -v dir="$shown" '
-      /^```/ { if (inside) { inside = 0; out = "" } else { inside = 1; first = 1 } next }
-      inside && first {
-        first = 0
-        if ($0 ~ /^\/\/ addons\/[A-Za-z0-9_.\/]+$/ && $0 !~ /\.\./) {
-          name = substr($0, 4); gsub("/", "%", name); out = dir "/" name; printf "" > out; next
-        }
-      }
-      inside && out != "" { print > out }
-    ' "$readme"
+    # The worked shape shown on the page is the code the suite builds and tests.
     files=$(ls "$shown")
     [ -n "$files" ] || fail "$readme shows no file of the tree whole"
     for file in $files; do

@@ -180,10 +180,12 @@ WEB_CONFIGURE = $(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(W
 
 .PHONY: web web-run test-web bench-web lighthouse
 
+# Its last line says where the site is and how to open it, when make web was asked for by name.
 web:
 	@$(DEPS) build web
 	@$(WEB_CONFIGURE) >/dev/null
 	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) --target site -j $(jobs) $(QUIET)
+	@$(if $(filter web,$(MAKECMDGOALS)),echo "make web: the site is in $(WEB_BUILD)/site; make web-run serves it and prints the address to open in a browser")
 
 # Serves the site on 127.0.0.1 only, prints its URL and opens nothing; Ctrl-C stops it, quietly at
 # any moment: SIGINT waits, blocked, until the server has its handler.

@@ -16,18 +16,23 @@ out=${capture_args[0]:-docs/animation.gif}
 cmake --build build --target sandbox >/dev/null
 capture_start build/sandbox
 
-# Grabs the window as fast as xwd goes; each grab is scaled down in the background so that the
-# next can start at once. The times file holds when each grab started, in nanoseconds.
+# The status's frame rate is measured over the last two seconds: the first picture waits for two
+# seconds of frames, so that it reads what the program keeps to.
+sleep 2
+
+# Grabs the window with xwd, up to 20 times a second, and nothing else while the program runs, so
+# that the recording takes as little of the machine from it as it can; the grabs are scaled down
+# afterwards. The times file holds when each grab started, in nanoseconds.
 record() {
-  local i=0 name
+  local i=0 started rest
   while [ -d "$work" ] && [ ! -e "$work/stop" ]; do
-    printf -v name '%s/frame%04d.miff' "$work" "$i"
-    date +%s%N >>"$work/times"
+    started=$(date +%s%N)
+    echo "$started" >>"$work/times"
     xwd -id "$wid" -silent >"$work/grab$i.xwd"
-    { convert "$work/grab$i.xwd" -resize 640x "$name" && rm -f "$work/grab$i.xwd"; } &
     i=$((i + 1))
+    rest=$((50000000 - ($(date +%s%N) - started)))
+    if ((rest > 0)); then sleep "0.$(printf '%09d' "$rest")"; fi
   done
-  wait
 }
 record &
 recorder=$!
@@ -62,11 +67,15 @@ sleep 1.4
 touch "$work/stop"
 wait "$recorder"
 capture_finish
+n=$(find "$work" -name 'grab*.xwd' | wc -l)
+for ((i = 0; i < n; i++)); do
+  printf -v name '%s/frame%04d.miff' "$work" "$i"
+  convert "$work/grab$i.xwd" -resize 640x "$name" && rm -f "$work/grab$i.xwd"
+done
 
 # Each frame lasts until the next grab started; the last one a second, before the loop restarts.
 mapfile -t times <"$work/times"
 frames=()
-n=$(find "$work" -name 'frame*.miff' | wc -l)
 for ((i = 0; i < n; i++)); do
   if ((i + 1 < ${#times[@]})); then
     delay=$(((times[i + 1] - times[i]) / 10000000))

@@ -17,7 +17,7 @@ capture_setup() {
     --on-private-xvfb) mode=inside; shift ;; # how the script calls itself under xvfb-run
   esac
   for tool in xvfb-run xdotool xwd convert; do
-    command -v "$tool" >/dev/null || capture_fail "needs $tool (make test installs it)"
+    command -v "$tool" >/dev/null || capture_fail "needs $tool (bash scripts/install-deps.sh test pictures installs it)"
   done
   if [ "$mode" = private ]; then
     exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$script" --on-private-xvfb "$@"

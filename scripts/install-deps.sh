@@ -3,11 +3,12 @@
 # so running it again is cheap. Uses sudo when not run as root, and says what else to do when
 # this user cannot install them.
 #
-#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format, fuzz, web, web-test
+#   install-deps.sh [GROUP...]     GROUP: build (the default), test, bench, format, fuzz, web, web-test, pictures
 #
 # `make run` asks for build, `make test` for build and test, `make bench` for build and bench,
 # `make format` and `make format-check` for format, `make fuzz` for fuzz, `make web` and
-# `make test-web` for web, `make test-web` and `make lighthouse` for web-test.
+# `make test-web` for web, `make test-web` and `make lighthouse` for web-test; the scripts that make
+# the README's pictures (scripts/animation.sh, scripts/example-screenshot.sh) for test and pictures.
 set -euo pipefail
 
 # The groups, one line each: the group's name, then its packages.
@@ -33,6 +34,8 @@ groups() {
   # the browser test reads the page's text off its screenshots with tesseract; npm installs
   # Lighthouse from the npm registry into the web build's tree
   echo web-test tesseract-ocr npm
+  # xwd, which grabs the window's frames for the README's animation
+  echo pictures x11-apps
 }
 
 [ $# -gt 0 ] || set -- build
@@ -188,7 +191,9 @@ fi
 
 # apt's progress, from the status lines it writes to stderr (sudo passes no other descriptor): on
 # a terminal one line rewritten in place, elsewhere (CI, a log) a line at every tenth of each
-# phase. Its other lines go to the log.
+# phase, which names the package (or file) apt is on only if no line before it has: dpkg comes to
+# each package twice, unpacking them all and then configuring them, a few status lines each time.
+# Its other lines go to the log.
 #   show_progress LOG
 show_progress() {
   local tty=0
@@ -205,9 +210,16 @@ show_progress() {
       percent = int($3)
       what = $2
       if (phase == "downloading") { what = $4; sub(/^Retrieving /, "", what) }
-      text = "install-deps: " phase " " percent "% (" what ")"
-      if (tty ? text != shown : phase != last || int(percent / 10) > tenth) show(text)
-      shown = text
+      text = "install-deps: " phase " " percent "%"
+      if (tty) {
+        text = text " (" what ")"
+        if (text != shown) show(text)
+        shown = text
+      } else if (phase != last || int(percent / 10) > tenth) {
+        if (!((phase, what) in named)) text = text " (" what ")"
+        named[phase, what] = 1
+        show(text)
+      }
       last = phase
       tenth = int(percent / 10)
     }

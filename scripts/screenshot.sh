@@ -28,7 +28,8 @@ done
 sleep 3
 xdotool mousemove --window "$wid" 640 520 mousedown --window "$wid" 1
 for x in 660 680 700 720; do xdotool mousemove --window "$wid" "$x" 540; sleep 0.05; done
-sleep 1
+# The status's frame rate is over the last two seconds: frames only of the held circle hanging.
+sleep 2.5
 import -window "$wid" "$out"
 xdotool mouseup --window "$wid" 1
 # The window may be gone before the key's release reaches it.

@@ -26,10 +26,16 @@ const std::string kNoRoom = "testApp:: - no room for ";
 // and a window sprayed full about eight hundred; a pile may have a few, fresh or at its edge.
 constexpr float kDeep = 4;  // pixels
 constexpr int kFewDeep = 5; // contacts
-// Two seconds after a window is sprayed full, the bodies made in its last moments still push
-// their neighbours apart: 10 to 19 contacts that deep over seven seeds; sprayed regardless of
-// room, 900 to 1100. It takes another eight seconds or more to get to a few.
+// A settled pile of this many bodies, half circles and half boxes, fills most of the
+// window: about as many as the full-window rule lets in on the pile's grid, where 1800 lose a few.
+constexpr int kNearlyFull = 1700;
+// Just after such a pile is sprayed over, the bodies made in its free space in the last moments
+// still press into it: 5 to 22 contacts that deep over eight seeds; sprayed regardless of room,
+// 184 to 293.
 constexpr int kFreshlySprayedDeep = 40; // contacts
+// What the sprayed pile covers, as the user sees it: the rule stops where the bodies would cover
+// 0.65 of the room, and the frame showed 0.65 to 0.66 over those seeds (0.68 to 0.71 sprayed regardless).
+constexpr double kSprayedCoverage = 0.62;
 
 // How many contacts, between bodies or with a wall, overlap deeper than depth pixels.
 int contactsDeeperThan(b2World& world, float depth) {
@@ -367,10 +373,14 @@ TEST_F(Crowd, HoldingCAtOnePointFor1800RepeatsKeepsAPileNotAColumn) {
 }
 
 TEST_F(Crowd, SprayingTheWholeWindowFillsItAndThenRefusesWhatWouldNotFit) {
-    // c and b held and swept all over the window: four repeats a frame at random points, more
-    // than the window holds.
-    int frame = 0;
-    for (int request = 0; request < 3000; ++frame) {
+    // A settled pile that fills most of the window, every one of its bodies let in...
+    ASSERT_TRUE(sandbox.pile(kNearlyFull)) << "bodies still in flight after 600 steps";
+    ASSERT_EQ(sandbox.shapes(), kNearlyFull) << sandbox.output();
+    const int piled = sandbox.shapes();
+
+    // ...then c and b held and swept all over the window: four repeats a frame at random points.
+    constexpr int kRequests = 400;
+    for (int request = 0, frame = 0; request < kRequests; ++frame) {
         for (int k = 0; k < 4; ++k, ++request) {
             ofNotifyMouseMoved(ofRandom(0, 1280), ofRandom(0, 720));
             ofNotifyKeyPressed(request % 2 == 0 ? 'c' : 'b');
@@ -380,10 +390,10 @@ TEST_F(Crowd, SprayingTheWholeWindowFillsItAndThenRefusesWhatWouldNotFit) {
     }
     ofNotifyKeyReleased('c');
     ofNotifyKeyReleased('b');
-    EXPECT_LT(sandbox.shapes(), 3000);                   // some were refused...
-    EXPECT_EQ(sandbox.notices(), 1) << sandbox.output(); // ...and said once, for the held keys
+    EXPECT_GT(sandbox.shapes(), piled);                  // free space still takes its shapes,
+    EXPECT_LT(sandbox.shapes(), piled + kRequests);      // the full pile none...
+    EXPECT_EQ(sandbox.notices(), 1) << sandbox.output(); // ...and that is said once, for the held keys
 
-    sandbox.step(120);
     ASSERT_LE(contactsDeeperThan(sandbox.world(), kDeep), kFreshlySprayedDeep);
     for (const auto& c : sandbox.app().circleShapes) {
         const ofVec2f p = c->getPosition();
@@ -395,7 +405,7 @@ TEST_F(Crowd, SprayingTheWholeWindowFillsItAndThenRefusesWhatWouldNotFit) {
     }
 
     // ...and yet the pile covers most of the window, as the user sees it.
-    EXPECT_GE(pileCoverage(sandbox.frameAndRead()), 0.7);
+    EXPECT_GE(pileCoverage(sandbox.frameAndRead()), kSprayedCoverage);
 
     // Deep in the full pile, next to the top wall, there is no room: a held c makes nothing and
     // says so once; letting go and pressing again says so again.

@@ -3,11 +3,13 @@
 # ways that can work for this user are offered. It runs with a PATH of its own, where dpkg-query
 # says every package is missing and `id` and `sudo` are stand-ins, away from any terminal (as make
 # is under CI or an IDE), so nothing is installed and no password is asked for. Where sudo lets
-# the install run, the stand-in plays apt's status lines, and the user sees them as progress.
+# the install run, the stand-in plays apt's status lines as a real install wrote them (the build
+# group's on a fresh Debian 12 root, apt-status-build.txt), and the user sees them as progress.
 #   install_deps_test.sh SCRIPT
 set -euo pipefail
 
 script=$1
+status_lines=$(dirname "$0")/apt-status-build.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -30,9 +32,8 @@ echo "$*" >>"$FAKE_LOG"
 [ "$1" != tee ] || cat >>"$FAKE_LOG" # what it would write
 # apt-get install's status lines, as APT::Status-Fd=2 has it write them, among its other output
 if [[ " $* " == *" install "* ]]; then
-  printf 'dlstatus:1:0.0000:Retrieving file 1 of 2\ndlstatus:2:50.0000:Retrieving file 2 of 2\n' >&2
   echo "Unpacking cmake (3.25.1-1) ..."
-  printf 'pmstatus:dpkg-exec:0.0000:Running dpkg\npmstatus:cmake:45.0000:Unpacking cmake (amd64)\n' >&2
+  cat "$FAKE_STATUS" >&2
 fi
 SUDO
 printf '#!/bin/sh\nexit 1\n' >"$work/dpkg-query"
@@ -55,8 +56,8 @@ cases=(
   "sudo group, no terminal|asking|me sudo|with sudo, in a terminal: sudo bash|install-deps: installing"
   "rules listed, no terminal|listed|me|with sudo, in a terminal: sudo bash|install-deps: installing"
   "no password|free|me|install-deps: installing cmake|needs root rights"
-  "apt's progress|free|me|install-deps: downloading 50% (file 2 of 2)|dlstatus"
-  "apt's progress, dpkg|free|me|install-deps: setting up 45% (cmake)|dpkg-exec"
+  "apt's progress|free|me|install-deps: downloading 53% (file 53 of 119)|dlstatus"
+  "apt's progress, dpkg|free|me|install-deps: setting up 10% (libpsl5)|dpkg-exec"
   "the deb-src entry|free|me|adding /etc/apt/sources.list.d/sandbox-sources.list, a deb-src entry|needs root rights"
 )
 for entry in "${cases[@]}"; do
@@ -68,11 +69,14 @@ for entry in "${cases[@]}"; do
   [ "$sudo" = absent ] || ln -s "$work/sudo" "$bin/"
   : >"$work/log"
   status=0
-  setsid -w env PATH="$bin" FAKE_SUDO="$sudo" FAKE_GROUPS="$groups" FAKE_LOG="$work/log" \
+  setsid -w env PATH="$bin" FAKE_SUDO="$sudo" FAKE_GROUPS="$groups" FAKE_LOG="$work/log" FAKE_STATUS="$status_lines" \
     bash "$script" build >"$work/out" 2>&1 </dev/null || status=$?
   problem=""
   grep -qF "$want" "$work/out" || problem="no '$want'"
   if grep -qF "$unwanted" "$work/out"; then problem="$problem; '$unwanted' offered"; fi
+  # dpkg comes to each package twice, unpacking and then configuring it: the progress names it once.
+  repeated=$(sed -n 's/^install-deps: .* [0-9]*% (\(.*\))$/\1/p' "$work/out" | sort | uniq -d | paste -sd' ')
+  [ -z "$repeated" ] || problem="$problem; named more than once: $repeated"
   # Whatever it cannot do, it always names the other ways in.
   if [ "$sudo" != free ]; then
     [ "$status" = 1 ] || problem="$problem; status $status, not 1"

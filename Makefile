@@ -218,9 +218,10 @@ bench-web:
 	@$(MAKE) bench-web-build >&2
 	@$(WEB_BENCH) --log $(WEB_BUILD)/web_bench.log
 
-# Lighthouse's scores and start-up figures for the sandbox's page, mobile and desktop, 3 runs each.
+# Lighthouse's scores and start-up figures for the sandbox's page, mobile and desktop, 3 runs each;
+# make lighthouse AGAINST=DIR also has another build's site (DIR), a run of each in turn.
 lighthouse: web $(LIGHTHOUSE)
-	@/usr/bin/python3 tests/web/lighthouse.py $(LIGHTHOUSE) $(WEB_BUILD)/site
+	@/usr/bin/python3 tests/web/lighthouse.py $(LIGHTHOUSE) $(WEB_BUILD)/site $(if $(AGAINST),--against $(AGAINST))
 
 bench-web-build: web
 	@$(DEPS) build bench web

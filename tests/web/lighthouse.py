@@ -4,14 +4,16 @@ served from 127.0.0.1 as make web-run serves it, in headless Chromium with WebGL
 category scores and what its mobile profile (a mid phone: the CPU 4 times slower, a slow 4G network,
 simulated) sees of the start-up, the longest tasks above all, for make lighthouse and docs/.
 
-    lighthouse.py LIGHTHOUSE SITE [--page sandbox] [--runs 3] [--check]
+    lighthouse.py LIGHTHOUSE SITE [--against OTHER_SITE] [--page sandbox] [--runs 3] [--check]
 
 LIGHTHOUSE is its command-line program. Each run is a fresh browser, mobile then desktop; the report
-gives each run's figures and the medians. --check runs the mobile profile once and fails unless
+gives each run's figures and the medians. --against runs another build's site too, a run of each in
+turn, so that both see the same machine: a busy one slows every task Lighthouse times. --check runs the mobile profile once and fails unless
 accessibility, best practices and SEO score 100: those audits look at what the page is, not at how
 fast the machine is, so the browser test can hold them; the timings are for reading, as make bench's.
 """
 import argparse
+import collections
 import json
 import os
 import shutil
@@ -28,11 +30,12 @@ HELD = ("accessibility", "best-practices", "seo")  # the categories --check hold
 
 
 def run_lighthouse(lighthouse, url, preset, out):
-    """One run's report, as Lighthouse's JSON."""
+    """One run's report, as Lighthouse's JSON, with the trace it kept beside it (its "trace" key)."""
     flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
     if os.geteuid() == 0:
         flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
-    command = [lighthouse, url, "--quiet", "--output=json", f"--output-path={out}", f"--chrome-flags={' '.join(flags)}"]
+    command = [lighthouse, url, "--quiet", "--output=json", f"--output-path={out}", "--save-assets",
+               f"--chrome-flags={' '.join(flags)}"]
     if preset:
         command.append(f"--preset={preset}")
     env = dict(os.environ, CHROME_PATH=devtools.find_chromium())
@@ -40,7 +43,41 @@ def run_lighthouse(lighthouse, url, preset, out):
     if done.returncode != 0 or not os.path.exists(out):
         raise RuntimeError(f"lighthouse failed ({done.returncode}): {done.stderr.strip()[-2000:]}")
     with open(out) as f:
-        return json.load(f)
+        report = json.load(f)
+    with open(out[:-len(".json")] + "-0.trace.json") as f:
+        report["trace"] = json.load(f)["traceEvents"]
+    return report
+
+
+# What a task of the page's thread did, by the first of these found in it.
+TASK_KINDS = (("FireAnimationFrame", "animation frame"), ("TimerFire", "timer"), ("v8.wasm.compileConsume", "wasm compile"),
+              ("EvaluateScript", "script"), ("ParseHTML", "parse"), ("Layout", "layout"),
+              ("DocumentLoader::CommitNavigation", "navigation"))
+
+
+def page_tasks(trace, slower):
+    """The tasks of the page's main thread that take over 100 ms at the profile's CPU, slower times this
+    machine's, as Lighthouse's simulation scales them: each one's kind (with the script a timer
+    ran), its wall and its CPU milliseconds here, unscaled. Wall time beyond the CPU's was spent
+    waiting, for the GPU process above all, which the simulation scales all the same."""
+    calls = collections.Counter((e["pid"], e["tid"]) for e in trace if e.get("name") == "FunctionCall")
+    if not calls:
+        return []
+    thread = calls.most_common(1)[0][0]
+    events = sorted((e for e in trace if (e.get("pid"), e.get("tid")) == thread and e.get("ph") == "X"),
+                    key=lambda e: e["ts"])
+    seen = []
+    for i, task in enumerate(events):
+        if task["name"] != "RunTask" or task["dur"] * slower < 100_000:
+            continue
+        inside = [e for e in events[i + 1:i + 400] if e["ts"] < task["ts"] + task["dur"]]
+        names = {e["name"] for e in inside}
+        kind = next((k for name, k in TASK_KINDS if name in names), "other")
+        script = next((e["args"]["data"].get("url", "") for e in inside if e["name"] == "FunctionCall"), "")
+        if kind == "timer" and script:
+            kind += " of " + (script.rsplit("/", 1)[-1] or "the page")
+        seen.append(f"{kind} {task['dur'] / 1000:.0f}/{task.get('tdur', 0) / 1000:.0f}")
+    return seen
 
 
 def figures(report, origin):
@@ -55,12 +92,17 @@ def figures(report, origin):
     return {
         "scores": {name: round(100 * (c["score"] or 0)) for name, c in report["categories"].items()},
         "first contentful paint ms": ms("first-contentful-paint"),
+        "largest contentful paint ms": ms("largest-contentful-paint"),
+        "speed index ms": ms("speed-index"),
+        "cumulative layout shift": round(audits["cumulative-layout-shift"]["numericValue"], 3),
         "total blocking time ms": ms("total-blocking-time"),
         "max potential first input delay ms": ms("max-potential-fid"),
         "longest task ms": round(max([t["duration"] for t in tasks], default=0)),
         "longest task of the page ms": round(max([t["duration"] for t in own], default=0)),
         "the page's long tasks": [f"{t['url'][len(origin):] or '/'} {round(t['duration'])}" for t in own
                                          if t["duration"] > 100],
+        "the page's thread's tasks over 100 ms, wall/CPU ms here": page_tasks(
+            report["trace"], report["configSettings"]["throttling"]["cpuSlowdownMultiplier"]),
         "failed audits": sorted(a["id"] for a in audits.values() if a.get("score") is not None and a["score"] < 1 and
                                 a.get("scoreDisplayMode") == "binary"),
     }
@@ -70,21 +112,29 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("lighthouse")
     parser.add_argument("site")
+    parser.add_argument("--against")
     parser.add_argument("--page", default="sandbox")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
-    server = subprocess.Popen([sys.executable, os.path.join(SCRIPTS, "web-serve.py"), args.site], stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, text=True, start_new_session=True)
-    origin = server.stdout.readline().strip()
-    if not origin:
-        print(f"lighthouse: the server did not start on {args.site}", file=sys.stderr)
-        return 1
+    sites = {"site": args.site}
+    if args.against:
+        sites["against"] = args.against
+    servers, origins = [], {}
     work = tempfile.mkdtemp(prefix="sandbox-lighthouse.")
     try:
-        url = f"{origin}{args.page}/"
+        for name, site in sites.items():
+            servers.append(subprocess.Popen([sys.executable, os.path.join(SCRIPTS, "web-serve.py"), site],
+                                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                            start_new_session=True))
+            origins[name] = servers[-1].stdout.readline().strip()
+            if not origins[name]:
+                print(f"lighthouse: the server did not start on {site}", file=sys.stderr)
+                return 1
         if args.check:
-            seen = figures(run_lighthouse(args.lighthouse, url, None, os.path.join(work, "check.json")), origin)
+            origin = origins["site"]
+            seen = figures(run_lighthouse(args.lighthouse, f"{origin}{args.page}/", None,
+                                          os.path.join(work, "check.json")), origin)
             low = {name: seen["scores"][name] for name in HELD if seen["scores"][name] < 100}
             print(f"lighthouse: {args.page}/ mobile: {seen['scores']}, failed audits {seen['failed audits']}")
             if low:
@@ -93,19 +143,26 @@ def main():
                 return 1
             print("1 passed, 0 failed")
             return 0
-        print(f"lighthouse: {args.page}/ from {origin}, {args.runs} runs of each profile, one fresh browser each")
+        print(f"lighthouse: {args.page}/ of " + " and ".join(f"{n} {sites[n]}" for n in sites) +
+              f", {args.runs} runs of each profile, one fresh browser each")
         for profile, preset in (("mobile", None), ("desktop", "desktop")):
-            runs = [figures(run_lighthouse(args.lighthouse, url, preset, os.path.join(work, f"{profile}{i}.json")), origin)
-                    for i in range(args.runs)]
-            for i, seen in enumerate(runs, 1):
-                print(f"  {profile} run {i}: " + "; ".join(f"{k} {v}" for k, v in seen.items()))
-            medians = {name: statistics.median(r["scores"][name] for r in runs) for name in runs[0]["scores"]}
-            timings = {k: statistics.median(r[k] for r in runs) for k in runs[0] if k.endswith(" ms")}
-            print(f"  {profile} median: scores {medians}; " + "; ".join(f"{k} {v:g}" for k, v in timings.items()))
+            runs = {name: [] for name in sites}
+            for i in range(args.runs):
+                for name, origin in origins.items():
+                    load = os.getloadavg()[0]
+                    seen = figures(run_lighthouse(args.lighthouse, f"{origin}{args.page}/", preset,
+                                                  os.path.join(work, f"{name}-{profile}{i}.json")), origin)
+                    runs[name].append(seen)
+                    print(f"  {name} {profile} run {i + 1} (load {load:.1f}): " + "; ".join(f"{k} {v}" for k, v in seen.items()))
+            for name, seen in runs.items():
+                medians = {c: statistics.median(r["scores"][c] for r in seen) for c in seen[0]["scores"]}
+                timings = {k: statistics.median(r[k] for r in seen) for k in seen[0] if k.endswith(" ms")}
+                print(f"  {name} {profile} median: scores {medians}; " + "; ".join(f"{k} {v:g}" for k, v in timings.items()))
         return 0
     finally:
-        server.terminate()
-        server.wait()
+        for server in servers:
+            server.terminate()
+            server.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 

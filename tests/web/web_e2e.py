@@ -9,7 +9,9 @@ Any console error, uncaught exception or failed load fails it.
 
 The sandbox scenario follows the desktop end-to-end test step by step; LINE is the console line that
 says the program has set up. The repulsion scenario loads the example, sees its bodies and stops it.
-The no-webgl scenario loads the page in a browser without WebGL, which the page says in words.
+The no-webgl scenario loads the page in a browser without WebGL, which the page says in words; the
+broken-shader one in a browser whose WebGL compiles no fragment shader of the page's, which stops the
+program before its first frame, as the page's line says.
 --shot keeps a screenshot of the page with bodies in it, --phone-shot one of the repulsion example
 on an upright phone.
 """
@@ -370,6 +372,24 @@ class Run:
         self.page.take_events()
         self.page.errors = [e for e in self.page.errors if not re.fullmatch(
             r"console\.error: \[(?: error | fatal )\] (ofAppWebWindow|ofSetupOpenGL): .*", e)]
+
+    def broken_shader(self):
+        """A shader that does not compile stops the program, which the page's line says: the check that
+        comes after the program's set-up is not a failure left unsaid."""
+        self.page.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "const shaderSource = WebGLRenderingContext.prototype.shaderSource;"
+            "WebGLRenderingContext.prototype.shaderSource = function(shader, source) {"
+            "  return shaderSource.call(this, shader, source.replace(/gl_FragColor/g, 'gl_FragColour')); };"))
+        self.page.navigate(f"{self.url}{self.args.page}/")
+        self.page.wait_for("the program to stop", lambda: self.page_state()[0] != "loading", timeout=60)
+        assert self.page_state() == ["error", "stopped (status 1)"], f"the page is {self.page_state()}"
+        assert self.page.evaluate("sandboxPage.firstFrame") is None, "the program drew a frame"
+        fatal = "[ fatal ] ofGLRenderer: the fragment shader does not compile: "
+        self.page.take_events()
+        said = [e for e in self.page.errors if e.startswith(f"console.error: {fatal}")]
+        assert len(said) == 1, f"not one line of the shader's failure: {self.page.errors}"
+        # GL's log goes on over lines of its own.
+        self.page.errors = [e for e in self.page.errors if e not in said and not e.startswith("console.error: ERROR: ")]
 
 
 class Device:
@@ -868,7 +888,7 @@ def main():
     parser.add_argument("site")
     parser.add_argument("page")
     parser.add_argument("--reader", required=True)
-    parser.add_argument("--scenario", choices=("sandbox", "repulsion", "no-webgl"), default="sandbox")
+    parser.add_argument("--scenario", choices=("sandbox", "repulsion", "no-webgl", "broken-shader"), default="sandbox")
     parser.add_argument("--device", choices=sorted(DEVICES))
     parser.add_argument("--ratio", type=float, default=1)
     parser.add_argument("--started")

@@ -49,9 +49,10 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     void setFullscreen(bool on) override; // the browser's full screen for the page: the canvas and its controls
     bool isFullscreen() const override { return fullscreenWanted; }
 
-    // Returns at once: the browser calls frame from its animation callback until it returns false,
-    // and then the program exits, which the page shows. The program's mouse starts in the middle of
-    // the window, since no pointer has been on the canvas yet.
+    // Returns at once: the canvas is fitted to the page in a task of its own, then the browser calls
+    // frame from its animation callback until it returns false, and then the program exits, which
+    // the page shows. The program's mouse starts in the middle of the window, since no pointer has
+    // been on the canvas yet.
     void runFrames(const std::function<bool()>& frame) override;
 
     // A press (down) or release of key from the page's on-screen controls; a held one repeats.
@@ -68,6 +69,7 @@ class ofAppWebWindow final : public ofAppBaseWindow {
     static int onWheel(int type, const EmscriptenWheelEvent* event, void* self);
     static int onTouch(int type, const EmscriptenTouchEvent* event, void* self);
     static int onFullscreenChange(int type, const EmscriptenFullscreenChangeEvent* event, void* self);
+    static void startFrames(void* self); // fits the canvas, then has the browser call the frames
 
     struct Point {
         float x, y;

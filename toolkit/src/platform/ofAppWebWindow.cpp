@@ -181,8 +181,8 @@ std::unique_ptr<ofAppBaseWindow> ofCreatePlatformWindow() { return std::make_uni
 ofAppWebWindow::~ofAppWebWindow() { close(); }
 
 bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
-    double cssWidth = 0, cssHeight = 0;
-    if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) {
+    int canvasWidth = 0, canvasHeight = 0; // its backing store's, read without a layout
+    if (emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight) != EMSCRIPTEN_RESULT_SUCCESS) {
         ofLog(OF_LOG_ERROR, "ofAppWebWindow: the page has no canvas %s to draw in", kCanvas);
         return false;
     }
@@ -218,7 +218,6 @@ bool ofAppWebWindow::setup(const ofWindowSettings& settings) {
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     maxViewportWidth = viewport[0] > 0 ? viewport[0] : 4096;
     maxViewportHeight = viewport[1] > 0 ? viewport[1] : 4096;
-    followCanvasSize();
     if (settings.windowMode == OF_FULLSCREEN) {
         ofLog(OF_LOG_NOTICE, "ofAppWebWindow: a page goes full screen only when the user asks (t)");
     }
@@ -317,7 +316,11 @@ void ofAppWebWindow::fitBackingStore() {
     double fit =
         std::min({1.0, double(maxViewportWidth) / wantedBackingWidth, double(maxViewportHeight) / wantedBackingHeight});
     int w = std::max(1, int(wantedBackingWidth * fit)), h = std::max(1, int(wantedBackingHeight * fit));
-    emscripten_set_canvas_element_size(kCanvas, w, h);
+    // Each change of the canvas's size makes its drawing buffer again and waits for the browser's
+    // graphics: none where the page made it at this size.
+    int canvasWidth = 0, canvasHeight = 0;
+    emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
+    if (w != canvasWidth || h != canvasHeight) emscripten_set_canvas_element_size(kCanvas, w, h);
     int drawnWidth = w, drawnHeight = h;
     emscripten_webgl_get_drawing_buffer_size(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context), &drawnWidth, &drawnHeight);
     if (drawnWidth < w || drawnHeight < h) {
@@ -372,6 +375,14 @@ void ofAppWebWindow::runFrames(const std::function<bool()>& frame) {
     // No pointer has been on the page yet: the program's starts in the middle of the window.
     input.cursorMoved(width / 2.0f, height / 2.0f);
     frames = std::make_shared<std::function<bool()>>(frame);
+    // The canvas's first fit (a look at the page's layout, a new backing store) comes in a task of
+    // its own after the program's set-up, and the frames after it: a slow phone answers a touch
+    // between any two.
+    emscripten_async_call(startFrames, this, 0);
+}
+
+void ofAppWebWindow::startFrames(void* self) {
+    static_cast<ofAppWebWindow*>(self)->followCanvasSize();
     emscripten_set_main_loop(onAnimationFrame, 0, EM_FALSE); // 0 frames a second: the animation callback
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 #ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -113,15 +114,15 @@ bool ofGLBackend::attach(const ofShaderSources& sources) {
         return false;
     }
 #endif
-    programs = ofBuildGLPrograms(sources, kAttributes);
-    if (!programs.exact) return false;
-    for (auto [name, uniforms] :
-         {std::make_pair(programs.exact, &exactUniforms), std::make_pair(programs.round, &roundUniforms)}) {
-        uniforms->projection = glGetUniformLocation(name, "projection");
-        uniforms->model = glGetUniformLocation(name, "model");
-        uniforms->nudge = glGetUniformLocation(name, "nudge");
-        uniforms->pointSize = glGetUniformLocation(name, "pointSize");
-    }
+    programs = ofStartGLPrograms(sources, kAttributes);
+#ifdef __EMSCRIPTEN__
+    // The page's start-up waits for no compile: the browser builds them while the program sets up,
+    // and they are checked in a task of their own after it, or where first drawn with if sooner.
+    glFlush();
+    emscripten_async_call(checkStartedPrograms, this, 0);
+#else
+    if (!checkPrograms()) return false;
+#endif
     glGenBuffers(1, &batchVertices);
     glGenBuffers(1, &batchIndices);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -130,6 +131,30 @@ bool ofGLBackend::attach(const ofShaderSources& sources) {
     applied = ofDrawState{true, 1};
     return true;
 }
+
+bool ofGLBackend::checkPrograms() {
+    if (!ofCheckGLPrograms(programs)) {
+        detach();
+        return false;
+    }
+    for (auto [name, uniforms] :
+         {std::make_pair(programs.exact, &exactUniforms), std::make_pair(programs.round, &roundUniforms)}) {
+        uniforms->projection = glGetUniformLocation(name, "projection");
+        uniforms->model = glGetUniformLocation(name, "model");
+        uniforms->nudge = glGetUniformLocation(name, "nudge");
+        uniforms->pointSize = glGetUniformLocation(name, "pointSize");
+    }
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+void ofGLBackend::checkStartedPrograms(void* self) {
+    auto* backend = static_cast<ofGLBackend*>(self);
+    if (!backend->programs.exact || backend->programs.checked) return; // detached meanwhile, or checked
+    // As ofSetupOpenGL stops a desktop program whose window cannot be drawn in; the page says so.
+    if (!backend->checkPrograms()) emscripten_force_exit(1);
+}
+#endif
 
 void ofGLBackend::detach() {
     if (!programs.exact) return;
@@ -178,6 +203,9 @@ void ofGLBackend::applyState(const ofDrawState& state, bool lines) {
 }
 
 void ofGLBackend::useProgram(unsigned int name, const ofMatrix4x4& model, float nudge) {
+#ifdef __EMSCRIPTEN__
+    checkStartedPrograms(this);
+#endif
     if (name != programInUse) {
         glUseProgram(name);
         programInUse = name;

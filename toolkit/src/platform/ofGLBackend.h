@@ -34,6 +34,10 @@ class ofGLBackend final : public ofRenderBackend {
         int pointSize = -1;  // framebuffer pixels
     };
 
+    bool checkPrograms(); // waits for the started programs and finds their uniforms; detaches when they failed
+#ifdef __EMSCRIPTEN__
+    static void checkStartedPrograms(void* self); // checkPrograms once, and the program stops if they failed
+#endif
     void drawList(const ofDrawList& list, unsigned int mode, const ofDrawState& state, float nudge);
     void useProgram(unsigned int name, const ofMatrix4x4& model, float nudge);
     void applyState(const ofDrawState& state, bool lines);

@@ -33,58 +33,75 @@ std::string infoLog(GLuint object, bool isProgram) {
     return log.empty() ? "GL gave no log" : log;
 }
 
-// One stage of the program, or 0 after a fatal line with the stage's name and GL's log.
-GLuint compileStage(GLenum kind, const char* stage, const std::string& source) {
+// One stage, its compile asked for.
+GLuint startStage(GLenum kind, const std::string& source) {
     const GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    ofLog(OF_LOG_FATAL_ERROR, "ofGLRenderer: the %s shader does not compile: %s", stage,
-          infoLog(shader, false).c_str());
-    glDeleteShader(shader);
-    return 0;
+    return shader;
 }
 
-// The linked program, or 0 after a fatal line. The stages are freed once linked: the program keeps
-// what it needs of them, and deleting it at detach is then all there is to release.
-GLuint buildProgram(const ofShaderSources& sources, const std::vector<const char*>& attributes) {
-    const GLuint vertex = compileStage(GL_VERTEX_SHADER, "vertex", sources.vertex);
-    const GLuint fragment = vertex ? compileStage(GL_FRAGMENT_SHADER, "fragment", sources.fragment) : 0;
-    if (!vertex || !fragment) {
-        if (vertex) glDeleteShader(vertex);
-        return 0;
-    }
+// A program of its two stages, its link asked for; the stages stay attached until checked.
+GLuint startProgram(const ofShaderSources& sources, const std::vector<const char*>& attributes, GLuint* stages) {
+    stages[0] = startStage(GL_VERTEX_SHADER, sources.vertex);
+    stages[1] = startStage(GL_FRAGMENT_SHADER, sources.fragment);
     const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
+    glAttachShader(program, stages[0]);
+    glAttachShader(program, stages[1]);
     for (size_t i = 0; i < attributes.size(); ++i) glBindAttribLocation(program, GLuint(i), attributes[i]);
     glLinkProgram(program);
-    glDetachShader(program, vertex);
-    glDetachShader(program, fragment);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    return program;
+}
+
+// Whether a started program built, or a fatal line with the first stage that failed and GL's log.
+bool programBuilt(GLuint program, const GLuint* stages) {
+    const char* names[2] = {"vertex", "fragment"};
+    for (int i = 0; i < 2; ++i) {
+        GLint ok = GL_FALSE;
+        glGetShaderiv(stages[i], GL_COMPILE_STATUS, &ok);
+        if (ok) continue;
+        ofLog(OF_LOG_FATAL_ERROR, "ofGLRenderer: the %s shader does not compile: %s", names[i],
+              infoLog(stages[i], false).c_str());
+        return false;
+    }
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
+    if (ok) return true;
     ofLog(OF_LOG_FATAL_ERROR, "ofGLRenderer: the shader program does not link: %s", infoLog(program, true).c_str());
-    glDeleteProgram(program);
-    return 0;
+    return false;
+}
+
+// Detached and deleted: a linked program keeps what it needs of its stages.
+void freeStages(ofGLPrograms& programs) {
+    for (int i = 0; i < 4; ++i) {
+        if (!programs.stages[i]) continue;
+        glDetachShader(i < 2 ? programs.exact : programs.round, programs.stages[i]);
+        glDeleteShader(programs.stages[i]);
+        programs.stages[i] = 0;
+    }
 }
 } // namespace
 
-ofGLPrograms ofBuildGLPrograms(const ofShaderSources& sources, const std::vector<const char*>& attributes) {
+ofGLPrograms ofStartGLPrograms(const ofShaderSources& sources, const std::vector<const char*>& attributes) {
     ofGLPrograms programs;
-    programs.exact = buildProgram(sources, attributes);
-    if (!programs.exact) return programs;
-    programs.round = buildProgram({sources.vertex, withDefine(sources.fragment, "OF_ROUND_CIRCLES")}, attributes);
-    if (!programs.round) ofDeleteGLPrograms(programs);
+    programs.exact = startProgram(sources, attributes, programs.stages);
+    programs.round = startProgram({sources.vertex, withDefine(sources.fragment, "OF_ROUND_CIRCLES")}, attributes,
+                                  programs.stages + 2);
     return programs;
 }
 
+bool ofCheckGLPrograms(ofGLPrograms& programs) {
+    // The round program differs by a define alone: where the exact one fails, its line is the one to read.
+    const bool built =
+        programBuilt(programs.exact, programs.stages) && programBuilt(programs.round, programs.stages + 2);
+    freeStages(programs);
+    programs.checked = built;
+    return built;
+}
+
 void ofDeleteGLPrograms(ofGLPrograms& programs) {
+    freeStages(programs);
     if (programs.exact) glDeleteProgram(programs.exact);
     if (programs.round) glDeleteProgram(programs.round);
     programs = {};

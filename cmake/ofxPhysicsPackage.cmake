@@ -1,14 +1,16 @@
-# The toolkit and the physics addon as a package for other projects: aliases for the
-# add_subdirectory route, and install rules that put the two static libraries and the Box2D they
+# The toolkit (its core and its platform) and the physics addon as a package for other projects:
+# aliases for the add_subdirectory route, and install rules that put the static libraries and the Box2D they
 # are built with (cmake/box2d), their public headers, a CMake package config for find_package(ofxPhysics) and a pkg-config file for plain
 # Makefiles in a prefix.
 
 # The names other projects link, the same whichever way they got this tree.
 add_library(ofxPhysics::toolkit ALIAS toolkit)
+add_library(ofxPhysics::toolkitPlatform ALIAS toolkitPlatform)
 add_library(ofxPhysics::ofxPhysics ALIAS ofxPhysics)
 # A bare libtoolkit.a in a shared prefix would say nothing about whose it is, and a libbox2d.a
 # would stand in for Debian's.
 set_target_properties(toolkit PROPERTIES OUTPUT_NAME ofxPhysicsToolkit)
+set_target_properties(toolkitPlatform PROPERTIES OUTPUT_NAME ofxPhysicsToolkitPlatform)
 set_target_properties(box2d PROPERTIES OUTPUT_NAME ofxPhysicsBox2D EXPORT_NAME box2d)
 
 # On when this tree is the top project; a project that adds it with add_subdirectory installs
@@ -30,7 +32,7 @@ include(CMakePackageConfigHelpers)
 set(ofxPhysicsIncludeDir ${CMAKE_INSTALL_INCLUDEDIR}/ofxPhysics)
 set(ofxPhysicsConfigDir ${CMAKE_INSTALL_LIBDIR}/cmake/ofxPhysics)
 
-install(TARGETS toolkit EXPORT ofxPhysicsTargets
+install(TARGETS toolkit toolkitPlatform EXPORT ofxPhysicsTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${ofxPhysicsIncludeDir}/toolkit)
 # Our Box2D goes with them, headers and all, so that a project gets the very Box2D the addon was
@@ -61,4 +63,6 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysicsConfig.cmake
 file(RELATIVE_PATH ofxPhysicsPcToPrefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" ofxPhysicsPcToPrefix "${ofxPhysicsPcToPrefix}")
 configure_file(cmake/ofxPhysics.pc.in ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysics.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysics.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+configure_file(cmake/ofxPhysicsPlatform.pc.in ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysicsPlatform.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysics.pc ${CMAKE_CURRENT_BINARY_DIR}/ofxPhysicsPlatform.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

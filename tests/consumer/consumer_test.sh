@@ -73,9 +73,11 @@ has_our_box2d() {
   grep -q ' [tT] b2World::Step(' <(nm -C "$1") || fail "$1 has no Box2D of its own linked in"
 }
 
-# fall steps a world without a window: run it where there is no display at all.
+# fall steps a world without a window: it links the toolkit's core alone, none of the platform's
+# libraries, and runs where there is no display at all.
 run_fall() {
   has_our_box2d "$1"
+  if ldd "$1" | grep -E '\b(libGL|libGLU|libglfw|libX11)\b'; then fail "$1 loads the window's libraries above"; fi
   env -u DISPLAY "$1" >"$work/fall.out" 2>&1 || fail "$1 failed: $(cat "$work/fall.out")"
   diff -u "$sketch/fall.expected" "$work/fall.out" >&2 || fail "$1 printed other than the README shows (above)"
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofEvents.h"
 #include "ofGLRenderer.h"
@@ -1048,6 +1049,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ofSetLogStreams(nowhere, nowhere);
     ofSetLogLevel(OF_LOG_VERBOSE);
     ofSeedRandom(2024);
+    ofSetTessellator(ofGetPlatform().tessellator); // as the window would: the boxes' outlines are filled
     ofGetCurrentRenderer()->beginFrame(1280, 720, 1280, 720);
     ofFill();
     ofSetColor(255, 255, 255);

@@ -103,7 +103,7 @@ class RendererProgram : public RendererPixels {
         });
     }
 
-    const ofShaderSources toolkitSources = renderer().getShaderSources();
+    const ofShaderSources toolkitSources = ofGetPlatform().createBackend()->getToolkitSources();
 };
 
 struct BrokenCase {
@@ -173,7 +173,7 @@ TEST(RendererProgramDeathTest, ABrokenProgramRefusesTheWindowAndTheAppNeverGetsA
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, not a fork of one holding a window
     EXPECT_EXIT(
         {
-            ofShaderSources broken = renderer().getShaderSources();
+            ofShaderSources broken = ofGetPlatform().createBackend()->getToolkitSources();
             broken.fragment = kSyntaxError;
             renderer().setShaderSources(broken);
             ofWindowSettings settings;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -8,7 +10,15 @@
 #include "ofGLRenderer.h"
 #include "ofMainLoop.h"
 
-// The test process's one window: hidden, 1280 x 720, made on first use.
+// Whether this process's window is the toolkit's null window: SANDBOX_TEST_WINDOW=null, which
+// tests/CMakeLists.txt sets for the tests that read no pixels, so that they need no display.
+inline bool testWindowIsNull() {
+    const char* window = std::getenv("SANDBOX_TEST_WINDOW");
+    return window && std::strcmp(window, "null") == 0;
+}
+
+// The test process's one window: hidden, 1280 x 720, made on first use; GLFW's on the test display,
+// or the null window (see testWindowIsNull), where frames draw into the renderer's batch alone.
 inline ofAppBaseWindow& testWindow() {
     if (!ofGetWindow()) {
         ofWindowSettings settings;
@@ -16,7 +26,7 @@ inline ofAppBaseWindow& testWindow() {
         settings.height = 720;
         settings.visible = false;
         settings.title = "sandbox tests";
-        if (!ofCreateWindow(settings)) {
+        if (!(testWindowIsNull() ? ofCreateWindow(settings, ofNullPlatform()) : ofCreateWindow(settings))) {
             ADD_FAILURE() << "no window: these tests need an X display (make test starts Xvfb)";
             std::abort();
         }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "NoPlatformWindow.h"
+#include "ofAppNullWindow.h"
 #include "ofBaseApp.h"
 #include "ofEvents.h"
 #include "ofGLRenderer.h"
@@ -22,7 +22,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class LoggingWindow : public NoPlatformWindow {
+class LoggingWindow : public ofAppNullWindow {
   public:
     explicit LoggingWindow(Log& into, bool platformPaces = false) : log(into), paces(platformPaces) {}
 
@@ -36,7 +36,7 @@ class LoggingWindow : public NoPlatformWindow {
     bool shouldClose() const override { return closing; }
     ofWindowSize beginFrame() override {
         closing = closing || --closesAtBeginFrame == 0;
-        return NoPlatformWindow::beginFrame();
+        return ofAppNullWindow::beginFrame();
     }
 
     std::function<void()> whileSwapping; // a test's clock goes on here
@@ -286,7 +286,7 @@ TEST(FrameOrder, AWindowFoundGoneGetsNoMoreDrawingAndWhatWasDrawnIsOnlyLetFinish
 // On X each read of a window's size is a round trip to the server: a frame reads them all at its
 // start, and a deferred swap has the window check its size once more, and nothing else asks.
 TEST(FrameOrder, AFrameReadsTheWindowsSizesAtItsStartOnly) {
-    class CountingWindow : public NoPlatformWindow {
+    class CountingWindow : public ofAppNullWindow {
       public:
         ofWindowSize beginFrame() override {
             ++begun;

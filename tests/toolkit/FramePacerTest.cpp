@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "NoPlatformWindow.h"
+#include "ofAppNullWindow.h"
 #include "ofBaseApp.h"
 #include "ofFramePacer.h"
 #include "ofMainLoop.h"
@@ -59,7 +59,7 @@ TEST(FramePacer, NoPositiveRateWaitsForNothing) {
 
 // A window of no platform that says what the test sets and counts how often the loop asks for
 // the refresh rate, which it does only to wait for it.
-class PacingWindow : public NoPlatformWindow {
+class PacingWindow : public ofAppNullWindow {
   public:
     bool verticalSync = false;
     bool paces = false;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "ofAppNullWindow.h"
 #include "ofPath.h"
+#include "ofTessellator.h"
 
 namespace {
 
@@ -196,6 +198,49 @@ TEST(PathTessellation, OutlinesOfFewerThanThreePointsFillNothing) {
     path.moveTo({0, 0});
     path.lineTo({5, 5});
     EXPECT_EQ(path.getTessellation().getNumIndices(), 0u);
+}
+
+// The tessellator is the platform's, plugged in with its window (here by the suite's support, as a
+// window would): without one a path fills nothing and says so once, and fills again once plugged.
+TEST(PathTessellation, WithoutATessellatorPathsStayUnfilledAndSaySoOnce) {
+    const ofTessellator platforms = ofGetTessellator();
+    ASSERT_NE(platforms, nullptr);
+    const Outlines rect = {{{-6, -3}, {6, -3}, {6, 3}, {-6, 3}}};
+    LogCapture log;
+    ofSetTessellator(nullptr);
+    const ofPath first = pathOf(rect), second = pathOf(rect);
+    EXPECT_EQ(first.getTessellation().getNumVertices(), 0u);
+    EXPECT_EQ(second.getTessellation().getNumVertices(), 0u);
+    EXPECT_EQ(log.count("[notice ] ofPath::getTessellation: no tessellator plugged in"), 1) << log.output();
+
+    ofSetTessellator(platforms);
+    EXPECT_DOUBLE_EQ(totalArea(trianglesOf(pathOf(rect).getTessellation())), 72);
+    EXPECT_EQ(log.count("no tessellator"), 1);
+}
+
+// The null window keeps what it is given, within a window's bounds, and shows nothing.
+TEST(NullWindow, KeepsTheSizeVerticalSyncAndFullScreenItIsGiven) {
+    ofAppNullWindow window;
+    ofWindowSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.windowMode = OF_FULLSCREEN;
+    ASSERT_TRUE(window.setup(settings));
+    EXPECT_EQ(window.getWidth(), 1280);
+    EXPECT_EQ(window.getFramebufferHeight(), 720);
+    EXPECT_TRUE(window.isFullscreen());
+    window.toggleFullscreen();
+    EXPECT_FALSE(window.isFullscreen());
+    EXPECT_EQ(window.getWidth(), 1280) << "no screen to grow to";
+    window.setVerticalSync(true);
+    EXPECT_TRUE(window.isVerticalSync());
+    window.setSize(0, 100); // below a window's side: kept as it was
+    EXPECT_EQ(window.getWidth(), 1280);
+    window.setSize(640, 480);
+    EXPECT_EQ(window.getHeight(), 480);
+    EXPECT_FALSE(window.shouldClose());
+    window.close();
+    EXPECT_TRUE(window.shouldClose());
 }
 
 } // namespace

@@ -13,7 +13,17 @@
 #include "ofRenderBackend.h"
 #include "ofStyle.h"
 
-class ofPresenter;
+// What the renderer needs of whoever shows the frames' pictures (the frame loop's ofPresenter):
+// the renderer tells it before anything reaches the framebuffer, and holds a clear back while a
+// picture waits.
+class ofPictureShower {
+  public:
+    virtual bool hasWaitingPicture() const = 0;
+    virtual void beforeDraw() = 0; // a batch, a buffered mesh, a read-back or a waiting clear comes next
+
+  protected:
+    ~ofPictureShower() = default;
+};
 
 // The renderer: style, matrix stack and the frame's batch. Every draw is transformed on the CPU into
 // one batch, which goes to the backend in one draw when the frame ends or something forces it (a
@@ -21,17 +31,20 @@ class ofPresenter;
 // platform's backend while a context is attached, and through a null backend otherwise.
 class ofGLRenderer {
   public:
-    explicit ofGLRenderer(std::unique_ptr<ofRenderBackend> contextBackend);
+    ofGLRenderer(); // on the null backend until a context is attached
     ~ofGLRenderer();
 
-    // With the context current: builds the program; false, after a fatal line, when it does not build.
-    [[nodiscard]] bool attachContext();
+    // With the context current: builds the program in the platform's backend, given here by the
+    // runner and kept from then on, or in the one kept before (tests attach again); false, after a
+    // fatal line, when it does not build, or without any backend.
+    [[nodiscard]] bool attachContext(std::unique_ptr<ofRenderBackend> platformBackend = nullptr);
     // With the context still current, before it goes: frees the program and every mesh buffer.
     void detachContext();
     bool hasContext() const { return backend->hasContext(); }
-    // What the next attachContext builds; the backend's own until changed (tests break them).
+    // What the next attachContext builds: the backend's own until changed (tests break them), and
+    // none before a backend is given.
     void setShaderSources(const ofShaderSources& sources);
-    const ofShaderSources& getShaderSources() const { return shaderSources; }
+    ofShaderSources getShaderSources() const;
     // Draws into another backend, for tests; null goes back to the context's or the null one.
     void useBackend(ofRenderBackend* other);
 
@@ -48,8 +61,8 @@ class ofGLRenderer {
     ofFramePixels readPixels(); // flush, then reads the back buffer
     // Who shows the frames' pictures (the frame loop's): told just before anything reaches the
     // framebuffer (a batch, a buffered mesh, a read-back, a waiting clear). Null for nobody.
-    void setPresenter(ofPresenter* shower) { presenter = shower; }
-    ofPresenter* getPresenter() const { return presenter; }
+    void setPresenter(ofPictureShower* shower) { presenter = shower; }
+    ofPictureShower* getPresenter() const { return presenter; }
     // Back to the state it was made in, its context kept: default style and background, no
     // stacks, an empty batch, its own backend, nothing counted. A test process runs many
     // programs' worth of drawing one after another; each test starts here.
@@ -111,15 +124,16 @@ class ofGLRenderer {
     std::string drawnText;  // see getDrawnText
     ofDrawState batchState; // the blending and line width the batch is drawn under
 
-    std::unique_ptr<ofRenderBackend> contextBackend; // the platform's, drawing only while attached
+    std::unique_ptr<ofRenderBackend> contextBackend; // the platform's once attached, drawing only while attached
     ofNullBackend nullBackend;                       // where drawing goes without a context
     ofRenderBackend* backend = &nullBackend;         // one of the two, or one a test handed in
     bool attached = false;                           // contextBackend has built its program
-    ofShaderSources shaderSources;
-    int submitCount = 0;                 // draws that reached a context since made or reset, for tests and benchmarks
-    ofPresenter* presenter = nullptr;    // see setPresenter; not owned
-    std::optional<ofColor> waitingClear; // the background of a clear made while a picture waited
+    std::optional<ofShaderSources> shaderSources;    // set by setShaderSources; else the backend's own
+    int submitCount = 0;                  // draws that reached a context since made or reset, for tests and benchmarks
+    ofPictureShower* presenter = nullptr; // see setPresenter; not owned
+    std::optional<ofColor> waitingClear;  // the background of a clear made while a picture waited
 };
 
-// The process's renderer, made by the runner with the platform's backend.
+// The process's renderer, made on first use, on the null backend until the runner attaches the
+// platform's backend with its window's context.
 const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer();

@@ -1,6 +1,7 @@
 #pragma once
 
 // Everything an application of the toolkit uses.
+#include "ofAppNullWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofBitmapFont.h"

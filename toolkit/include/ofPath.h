@@ -13,8 +13,9 @@ class ofPath {
     void close(); // closes the current outline
     void clear();
 
-    // The filled outlines as triangles, computed on first use after a change; empty, with a
-    // warning, when a point of them is not finite.
+    // The filled outlines as triangles, computed on first use after a change by the tessellator
+    // plugged in (ofTessellator.h); empty, with a warning, when a point of them is not finite or
+    // none is plugged in.
     const ofMesh& getTessellation() const;
 
   private:

@@ -3,6 +3,8 @@
 #include <array>
 #include <functional>
 
+#include "ofGLRenderer.h"
+
 class ofAppBaseWindow;
 
 // When a frame's picture is shown on the screen.
@@ -21,7 +23,7 @@ enum class ofFrameOrder {
 // keeps the one that waits. The frame loop calls present after each draw; the renderer calls
 // beforeDraw whenever something is about to reach the framebuffer, so that nothing lands on a
 // picture still waiting. All of it on the frame loop's thread, with the window's context current.
-class ofPresenter {
+class ofPresenter final : public ofPictureShower {
   public:
     // clock: seconds on the steady clock the loop paces its frames by (a test's own in tests).
     // Makes itself the renderer's presenter (ofGLRenderer::setPresenter).
@@ -38,9 +40,9 @@ class ofPresenter {
     // The frame's picture, if it drew one, is not to be shown, its window going: it waits, unshown,
     // for end(), which lets the device finish it before the window can go.
     void withhold() { waiting = true; }
-    void showWaiting();                  // the waiting picture, if there is one, goes to the screen now
-    void beforeDraw() { showWaiting(); } // the renderer's: something is about to reach the framebuffer
-    bool hasWaitingPicture() const { return waiting; }
+    void showWaiting();                           // the waiting picture, if there is one, goes to the screen now
+    void beforeDraw() override { showWaiting(); } // the renderer's: something is about to reach the framebuffer
+    bool hasWaitingPicture() const override { return waiting; }
 
     void setOrder(ofFrameOrder order); // a picture still waiting is shown first
     ofFrameOrder getOrder() const { return order; }

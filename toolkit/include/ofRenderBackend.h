@@ -19,7 +19,11 @@ struct ofFramePixels {
     int height = 0;
     std::vector<unsigned char> rgb;
 
-    ofColor at(int x, int y) const;
+    ofColor at(int x, int y) const { // transparent black outside
+        if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+        const unsigned char* p = &rgb[(size_t(y) * width + x) * 3];
+        return {p[0], p[1], p[2], 255};
+    }
 };
 
 // The sources of the one program every draw goes through, a vertex and a fragment stage, in the

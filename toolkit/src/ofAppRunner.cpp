@@ -1,12 +1,9 @@
 #include "ofAppRunner.h"
 
-#include <cstdlib>
-
 #include "ofBaseApp.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
-#include "platform/ofPlatform.h"
 
 namespace {
 // The program's window, with the renderer attached to its context while it is open.
@@ -15,8 +12,8 @@ class WindowSlot {
     ~WindowSlot() { reset(); }
     ofAppBaseWindow* get() const { return window.get(); }
     // False, the window closed again, when the renderer cannot draw in its context (it has said why).
-    bool open(std::unique_ptr<ofAppBaseWindow> opened) {
-        if (!ofGetCurrentRenderer()->attachContext()) return false;
+    bool open(std::unique_ptr<ofAppBaseWindow> opened, std::unique_ptr<ofRenderBackend> backend) {
+        if (backend && !ofGetCurrentRenderer()->attachContext(std::move(backend))) return false;
         window = std::move(opened);
         return true;
     }
@@ -37,14 +34,7 @@ WindowSlot& windowSlot() {
 ofMainLoop* currentLoop = nullptr;
 } // namespace
 
-const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer() {
-    // Never destroyed: windows and meshes that go during the program's exit still reach it.
-    static const auto* renderer =
-        new std::shared_ptr<ofGLRenderer>(std::make_shared<ofGLRenderer>(ofCreateContextBackend()));
-    return *renderer;
-}
-
-bool ofCreateWindow(const ofWindowSettings& settings) {
+bool ofCreateWindow(const ofWindowSettings& settings, const ofPlatform& platform) {
     if (ofGetWindow()) {
         ofLog(OF_LOG_WARNING, "ofCreateWindow: the program's window is open already and stays; no %dx%d one is made",
               settings.width, settings.height);
@@ -55,19 +45,12 @@ bool ofCreateWindow(const ofWindowSettings& settings) {
               settings.height);
         return false;
     }
-    std::unique_ptr<ofAppBaseWindow> window = ofCreatePlatformWindow();
-    return window->setup(settings) && windowSlot().open(std::move(window));
-}
-
-void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
-    ofWindowSettings settings;
-    settings.width = width;
-    settings.height = height;
-    settings.windowMode = mode;
-    if (!ofCreateWindow(settings)) {
-        ofLog(OF_LOG_FATAL_ERROR, "ofSetupOpenGL: could not open a %dx%d window", width, height);
-        std::exit(1);
-    }
+    std::unique_ptr<ofAppBaseWindow> window = platform.createWindow();
+    if (!window->setup(settings)) return false;
+    if (!windowSlot().open(std::move(window), platform.createBackend ? platform.createBackend() : nullptr))
+        return false;
+    if (platform.tessellator) ofSetTessellator(platform.tessellator);
+    return true;
 }
 
 ofAppBaseWindow* ofGetWindow() { return windowSlot().get(); }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "ofLog.h"
-#include "ofPresenter.h"
 
 namespace {
 // The widest line and roundest circle worth drawing: 16384 pixels cover the largest framebuffer,
@@ -21,23 +20,26 @@ ofPrimitive primitiveFor(ofPolyRenderMode mode) {
 }
 } // namespace
 
-ofColor ofFramePixels::at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-    const unsigned char* p = &rgb[(size_t(y) * width + x) * 3];
-    return {p[0], p[1], p[2], 255};
+const std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer() {
+    // Never destroyed: windows and meshes that go during the program's exit still reach it.
+    static const auto* renderer = new std::shared_ptr<ofGLRenderer>(std::make_shared<ofGLRenderer>());
+    return *renderer;
 }
 
-ofGLRenderer::ofGLRenderer(std::unique_ptr<ofRenderBackend> context) : contextBackend(std::move(context)) {
-    shaderSources = contextBackend->getToolkitSources();
-    setCircleResolution(style.circleResolution);
-}
+ofGLRenderer::ofGLRenderer() { setCircleResolution(style.circleResolution); }
 ofGLRenderer::~ofGLRenderer() = default;
 
-bool ofGLRenderer::attachContext() {
+bool ofGLRenderer::attachContext(std::unique_ptr<ofRenderBackend> platformBackend) {
     detachContext();
     batch.clear();
+    if (platformBackend) contextBackend = std::move(platformBackend);
+    if (!contextBackend) {
+        ofLog(OF_LOG_ERROR,
+              "ofGLRenderer::attachContext: no backend for the context; drawing stays on the null backend");
+        return false;
+    }
     // Without the program circles would come out as squares: the backend has said why.
-    if (!contextBackend->attach(shaderSources)) return false;
+    if (!contextBackend->attach(getShaderSources())) return false;
     attached = true;
     backend = contextBackend.get();
     return true;
@@ -64,11 +66,16 @@ void ofGLRenderer::resetState() {
     waitingClear.reset();
     backend = attached ? contextBackend.get() : static_cast<ofRenderBackend*>(&nullBackend);
     nullBackend.forget();
-    shaderSources = contextBackend->getToolkitSources();
+    shaderSources.reset();
     submitCount = 0;
 }
 
 void ofGLRenderer::setShaderSources(const ofShaderSources& sources) { shaderSources = sources; }
+
+ofShaderSources ofGLRenderer::getShaderSources() const {
+    if (shaderSources) return *shaderSources;
+    return contextBackend ? contextBackend->getToolkitSources() : ofShaderSources();
+}
 
 void ofGLRenderer::useBackend(ofRenderBackend* other) {
     flush();

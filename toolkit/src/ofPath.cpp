@@ -1,6 +1,18 @@
 #include "ofPath.h"
 
-#include "platform/ofTessellator.h"
+#include "ofLog.h"
+#include "ofTessellator.h"
+
+namespace {
+ofTessellator tessellator = nullptr;
+bool toldUnplugged = false; // once while none is plugged in: a program without a window may make many paths
+} // namespace
+
+void ofSetTessellator(ofTessellator t) {
+    tessellator = t;
+    toldUnplugged = false;
+}
+ofTessellator ofGetTessellator() { return tessellator; }
 
 void ofPath::moveTo(const ofPoint& p) {
     outlines.push_back({p});
@@ -28,7 +40,16 @@ void ofPath::clear() {
 
 const ofMesh& ofPath::getTessellation() const {
     if (!tessellated) {
-        tessellation = ofTessellate(outlines);
+        if (tessellator) {
+            tessellation = tessellator(outlines);
+        } else {
+            if (!toldUnplugged && !outlines.empty()) {
+                ofLog(OF_LOG_NOTICE, "ofPath::getTessellation: no tessellator plugged in, nothing is filled "
+                                     "(a platform's window brings one, see ofSetTessellator)");
+                toldUnplugged = true;
+            }
+            tessellation.clear();
+        }
         tessellated = true;
     }
     return tessellation;

@@ -70,4 +70,20 @@ inline bool friction(float f) { return f >= 0 && f <= maxMagnitude; }
 inline bool bounce(float b) { return within(b, maxMagnitude); }
 // Box2D aborts on a body made with a damping that is negative or not finite; any other it takes.
 inline bool damping(float k) { return k >= 0 && std::isfinite(k); }
+// A circle or polygon (metres, in its own frame) of a size and place the shapes' setups take.
+inline bool outline(const b2Shape& shape) {
+    if (shape.GetType() == b2Shape::e_circle) {
+        const b2Vec2 p = static_cast<const b2CircleShape&>(shape).m_p;
+        return radius(shape.m_radius) && position(p.x, p.y);
+    }
+    if (shape.GetType() != b2Shape::e_polygon) return false;
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    if (polygon.m_count < 3) return false;
+    b2Vec2 low = polygon.m_vertices[0], high = low;
+    for (int i = 1; i < polygon.m_count; ++i) {
+        low = b2Min(low, polygon.m_vertices[i]);
+        high = b2Max(high, polygon.m_vertices[i]);
+    }
+    return position(low.x, low.y) && position(high.x, high.y) && boxSides(high.x - low.x, high.y - low.y);
+}
 } // namespace ofxPhysicsChecks

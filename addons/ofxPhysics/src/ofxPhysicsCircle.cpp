@@ -14,14 +14,14 @@ void ofxPhysicsCircle::setup(b2World* world, float x, float y, float r) {
         ofLog(OF_LOG_NOTICE, "%s - must have a valid world -", kWho);
         return;
     }
-    if (!ofxPhysicsChecks::radius(r / kPixelsPerMetre)) {
+    if (!ofxPhysicsChecks::radius(ofxPhysicsScale::toMetres(r))) {
         ofLog(OF_LOG_NOTICE, "%s - radius must be above 0 up to %g px, got %f -", kWho,
-              double(ofxPhysicsChecks::maxLength / 2 * kPixelsPerMetre), double(r));
+              double(ofxPhysicsScale::toPixels(ofxPhysicsChecks::maxLength / 2)), double(r));
         return;
     }
     b2CircleShape shape;
     shape.m_p.SetZero();
-    shape.m_radius = r / kPixelsPerMetre;
+    shape.m_radius = ofxPhysicsScale::toMetres(r);
     if (!mayMakeBody(*world, shape, x, y, kWho)) return;
 
     radius = r;

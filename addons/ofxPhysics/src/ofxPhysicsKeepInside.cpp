@@ -1,10 +1,8 @@
 #include "ofxPhysicsKeepInside.h"
 
-namespace {
-bool contains(const b2AABB& box, const b2Vec2& p) {
-    return p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y && p.y <= box.upperBound.y;
-}
-} // namespace
+#include "ofxPhysicsRoom.h"
+
+using ofxPhysicsRoom::contains;
 
 b2Vec2 ofxPhysicsKeepInside::justInside(const b2Vec2& p) const {
     // Box2D tells a wall's inside from the side a body's centre lies on; on the line, or on the
@@ -16,8 +14,8 @@ b2Vec2 ofxPhysicsKeepInside::justInside(const b2Vec2& p) const {
             low.y <= high.y ? b2Clamp(p.y, low.y, high.y) : middle.y};
 }
 
-void ofxPhysicsKeepInside::remember(b2World& world, const b2AABB& walls) {
-    room = walls;
+void ofxPhysicsKeepInside::remember(b2World& world, const b2AABB& roomNow) {
+    room = roomNow;
     inside.clear();
     for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
         // The origin: the centre of the addon's shapes, exactly where it was put.

@@ -8,9 +8,9 @@
 // world. Everything in metres; call around b2World::Step, on the frame-loop thread.
 class ofxPhysicsKeepInside {
   public:
-    // Before the step: the bodies whose centres lie in the walls' rectangle; a centre on a wall line,
-    // or of a body just made deep across a wall, is moved in first.
-    void remember(b2World& world, const b2AABB& walls);
+    // Before the step: the bodies whose centres lie in the room inside the walls; a centre on a
+    // wall line, or of a body just made deep across a wall, is moved in first.
+    void remember(b2World& world, const b2AABB& roomNow);
     // After it: those squeezed across a wall, back just inside, no longer moving across it.
     void putBack();
 
@@ -20,6 +20,6 @@ class ofxPhysicsKeepInside {
     // a wall line; centre on the others.
     b2Vec2 outOfTheWalls(const b2Body& body, const b2Vec2& centre) const;
 
-    b2AABB room{};               // the walls' rectangle, as remembered
+    b2AABB room{};               // the room inside the walls, as remembered
     std::vector<b2Body*> inside; // dynamic bodies inside it at the start of the step
 };

@@ -8,7 +8,7 @@
 #include "ofxPhysicsRoom.h"
 #include "ofxPhysicsScale.h"
 
-const float ofxPhysicsLanding::graze = 1 / kPixelsPerMetre;
+const float ofxPhysicsLanding::graze = ofxPhysicsScale::toMetres(1);
 
 namespace {
 const b2CircleShape& asCircle(const b2Shape& s) { return static_cast<const b2CircleShape&>(s); }
@@ -92,8 +92,7 @@ ofxPhysicsLanding ofxPhysicsLanding::find(b2World& world, const b2Shape& shape, 
     ofxPhysicsLanding landing;
     landing.bodies = int(overlaps.bodies.size());
     if (room) {
-        landing.outside = !(centre.x >= room->lowerBound.x && centre.x <= room->upperBound.x &&
-                            centre.y >= room->lowerBound.y && centre.y <= room->upperBound.y);
+        landing.outside = !ofxPhysicsRoom::contains(*room, centre);
         landing.filled =
             std::min(ofxPhysicsRoom::filled(world, *room) + ofxPhysicsRoom::area(shape) / ofxPhysicsRoom::area(*room),
                      b2_maxFloat); // an outline far larger than a tiny room overflows it

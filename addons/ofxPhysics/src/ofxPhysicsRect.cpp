@@ -26,15 +26,16 @@ void ofxPhysicsRect::setup(b2World* world, float x, float y, float w, float h) {
         ofLog(OF_LOG_NOTICE, "- must have a valid world -");
         return;
     }
-    if (!ofxPhysicsChecks::boxSides(w / kPixelsPerMetre, h / kPixelsPerMetre)) {
+    if (!ofxPhysicsChecks::boxSides(ofxPhysicsScale::toMetres(w), ofxPhysicsScale::toMetres(h))) {
         ofLog(OF_LOG_NOTICE,
               "%s - width and height must be above 0 up to %g px, with an area from %g px^2, got %f x %f -", kWho,
-              double(ofxPhysicsChecks::maxLength * kPixelsPerMetre),
-              double(ofxPhysicsChecks::minBoxArea * kPixelsPerMetre * kPixelsPerMetre), double(w), double(h));
+              double(ofxPhysicsScale::toPixels(ofxPhysicsChecks::maxLength)),
+              double(ofxPhysicsScale::toPixels(ofxPhysicsScale::toPixels(ofxPhysicsChecks::minBoxArea))), double(w),
+              double(h));
         return;
     }
     b2PolygonShape shape;
-    shape.SetAsBox(w / 2 / kPixelsPerMetre, h / 2 / kPixelsPerMetre);
+    shape.SetAsBox(ofxPhysicsScale::toMetres(w / 2), ofxPhysicsScale::toMetres(h / 2));
     if (!mayMakeBody(*world, shape, x, y, kWho)) return;
 
     halfWidth = w / 2;

@@ -40,8 +40,8 @@ bool inPile(b2World& world, const b2Vec2& p) {
 
 // Along a line through a pile a point is looked at every stride; a gap of up to bridge between
 // resting bodies is still the same pile, as between the bodies of a loose pile of boxes.
-const float stride = 3 / kPixelsPerMetre;
-const float bridge = 24 / kPixelsPerMetre;
+const float stride = ofxPhysicsScale::toMetres(3);
+const float bridge = ofxPhysicsScale::toMetres(24);
 
 // How far from start along the unit direction, up to limit, the pile through start goes on.
 float pileExtent(b2World& world, const b2Vec2& start, const b2Vec2& direction, float limit) {
@@ -61,11 +61,11 @@ float toEdge(const b2AABB& box, const b2Vec2& p, const b2Vec2& direction) {
     if (direction.y < 0) t = std::min(t, (box.lowerBound.y - p.y) / direction.y);
     return t;
 }
-
-bool contains(const b2AABB& box, const b2Vec2& p) {
-    return p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y && p.y <= box.upperBound.y;
-}
 } // namespace
+
+bool ofxPhysicsRoom::contains(const b2AABB& room, const b2Vec2& p) {
+    return p.x >= room.lowerBound.x && p.x <= room.upperBound.x && p.y >= room.lowerBound.y && p.y <= room.upperBound.y;
+}
 
 float ofxPhysicsRoom::area(const b2Shape& shape) {
     if (shape.GetType() == b2Shape::e_circle) return b2_pi * shape.m_radius * shape.m_radius;

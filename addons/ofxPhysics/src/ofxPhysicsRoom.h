@@ -7,6 +7,9 @@
 // presses them to; the room is full where that pile leaves no free side to give way into.
 // Everything in metres; call between world steps, on the frame-loop thread.
 namespace ofxPhysicsRoom {
+// Whether p lies in room; on a wall line is inside.
+bool contains(const b2AABB& room, const b2Vec2& p);
+
 // The area of a circle or polygon, m²; 0 for other shapes.
 float area(const b2Shape& shape);
 float area(const b2AABB& room);

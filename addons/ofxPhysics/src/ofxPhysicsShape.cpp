@@ -1,6 +1,6 @@
 #include "ofxPhysicsShape.h"
 
-#include <unordered_map>
+#include <cstdint>
 
 #include "ofLog.h"
 #include "ofUtils.h"
@@ -11,9 +11,9 @@
 namespace checks = ofxPhysicsChecks;
 
 namespace {
-float b2dNum(float pixels) { return pixels / kPixelsPerMetre; }
+float b2dNum(float pixels) { return ofxPhysicsScale::toMetres(pixels); }
 
-ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
+ofVec3f worldPtToscreenPt(const b2Vec2& p) { return ofxPhysicsScale::toPixels(p); }
 
 bool position(float xPixels, float yPixels) { return checks::position(b2dNum(xPixels), b2dNum(yPixels)); }
 
@@ -21,15 +21,13 @@ void refuse(const char* operation, const char* what, float limit) {
     ofLog(OF_LOG_NOTICE, "ofxPhysicsShape:: - %s: refused a value that is not finite or is beyond %g %s -", operation,
           double(limit), what);
 }
-void refusePosition(const char* operation) { refuse(operation, "px", checks::maxLength * kPixelsPerMetre); }
+void refusePosition(const char* operation) { refuse(operation, "px", ofxPhysicsScale::toPixels(checks::maxLength)); }
 void refuseMagnitude(const char* operation, const char* unit) { refuse(operation, unit, checks::maxMagnitude); }
 
-// The shape that owns each body a shape made, so that a world that goes can tell it. Never
-// destroyed, so that shapes that outlive the program's statics can still leave it.
-std::unordered_map<const b2Body*, ofxPhysicsShape*>& owners() {
-    static auto* const map = new std::unordered_map<const b2Body*, ofxPhysicsShape*>;
-    return *map;
-}
+// The shape that owns a body, kept in the body's own user data, so that a world that goes finds
+// the shapes to tell among its bodies alone; null for a body no shape made.
+ofxPhysicsShape* ownerOf(b2Body& body) { return reinterpret_cast<ofxPhysicsShape*>(body.GetUserData().pointer); }
+void setOwner(b2Body& body, ofxPhysicsShape* shape) { body.GetUserData().pointer = reinterpret_cast<uintptr_t>(shape); }
 
 // bodyDef is public: what was written into it straight must pass what the setters check. Box2D
 // aborts on a body made with a number that is not finite or a negative damping; a speed, an angle
@@ -79,7 +77,7 @@ ofxPhysicsShape::~ofxPhysicsShape() {
     // The body cannot go now; the world removes every body left when it goes, and has no shape to
     // tell about this one.
     if (refusedInStep(*body->GetWorld(), "~ofxPhysicsShape", "body left to the world")) {
-        owners().erase(body);
+        setOwner(*body, nullptr);
         return;
     }
     destroy();
@@ -94,7 +92,7 @@ bool ofxPhysicsShape::mayMakeBody(b2World& world, const b2Shape& shape, float x,
     }
     if (!position(x, y)) {
         ofLog(OF_LOG_NOTICE, "%s - position must be finite and within %g px, got (%f, %f) -", who,
-              double(checks::maxLength * kPixelsPerMetre), double(x), double(y));
+              double(ofxPhysicsScale::toPixels(checks::maxLength)), double(x), double(y));
         return false;
     }
     if (!isUsable(bodyDef, who)) return false;
@@ -139,7 +137,7 @@ void ofxPhysicsShape::makeBody(b2World& world, b2BodyDef& def, const b2Shape& sh
     body = world.CreateBody(&def);
     body->CreateFixture(&fixtureDef);
     fixtureDef.shape = nullptr; // the caller's shape goes out of scope
-    owners()[body] = this;
+    setOwner(*body, this);
 }
 
 void ofxPhysicsShape::setBounce(float b) { bounce = b; }
@@ -240,19 +238,16 @@ void ofxPhysicsShape::destroy() {
         return;
     }
     if (refusedInStep(*world, "destroy", "body kept")) return;
-    owners().erase(body);
     world->DestroyBody(body);
     body = nullptr;
 }
 
 void ofxPhysicsShape::forgetBodiesIn(b2World& world) {
-    auto& map = owners();
-    if (map.empty()) return;
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-        const auto owner = map.find(b);
-        if (owner == map.end()) continue;
-        owner->second->body = nullptr;
-        map.erase(owner);
+        ofxPhysicsShape* owner = ownerOf(*b);
+        if (!owner) continue;
+        owner->body = nullptr;
+        setOwner(*b, nullptr);
     }
 }
 

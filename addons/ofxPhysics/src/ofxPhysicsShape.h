@@ -14,6 +14,8 @@
 // A world may go before its shapes: ofxPhysicsWorld tells them first (forgetBodiesIn), and each
 // is then a shape without a body. A shape in a b2World of your own is out of that reach: call
 // forgetBodiesIn before you delete such a world, or the shape keeps a pointer to a freed body.
+// A shape's body carries the shape in its user data (b2Body::GetUserData().pointer), which is how
+// a world finds its shapes: leave it be, and leave it 0 on the bodies you make yourself.
 class ofxPhysicsShape {
   public:
     ofxPhysicsShape();
@@ -76,8 +78,9 @@ class ofxPhysicsShape {
     ofVec2f getPosition(); // the centre of mass in pixels; (0, 0) without a body
     float getRotation();   // degrees, not wrapped; 0 without a body
 
-    // Every shape whose body is in world is told that the body is gone and left without one.
-    // Whatever ends a world calls it first: deleting it, or emptying it with DestroyBody.
+    // Every shape whose body is in world is told that the body is gone and left without one; the
+    // shapes of other worlds are not looked at. Whatever ends a world calls it first: deleting
+    // it, or emptying it with DestroyBody.
     static void forgetBodiesIn(b2World& world);
 
     b2FixtureDef fixtureDef; // filled by the concrete setup for its one fixture

@@ -4,7 +4,7 @@
 #include "ofxPhysicsScale.h"
 
 namespace {
-ofVec3f worldPtToscreenPt(const b2Vec2& p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, 0}; }
+ofVec3f worldPtToscreenPt(const b2Vec2& p) { return ofxPhysicsScale::toPixels(p); }
 } // namespace
 
 b2Body* ofxPhysicsWalls::create(b2World& world, const b2AABB& room) {

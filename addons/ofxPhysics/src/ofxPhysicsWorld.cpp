@@ -1,45 +1,20 @@
 #include "ofxPhysicsWorld.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
-#include "ofConstants.h"
 #include "ofEvents.h"
 #include "ofLog.h"
 #include "ofxPhysicsChecks.h"
-#include "ofxPhysicsGrab.h"
+#include "ofxPhysicsGuards.h"
 #include "ofxPhysicsScale.h"
 #include "ofxPhysicsShape.h"
 #include "ofxPhysicsWalls.h"
 
 namespace checks = ofxPhysicsChecks;
+using ofxPhysicsGuards::hasWorld, ofxPhysicsGuards::isUnlocked, ofxPhysicsScale::toMetres, ofxPhysicsScale::toPixels;
 
 namespace {
-// A grab point as far as a body may be: a joint pulling towards one farther turns the body NaN.
-void refuseGrabPoint(const char* operation, float x, float y) {
-    ofLog(OF_LOG_NOTICE, "ofxPhysicsWorld:: - %s: (%g, %g) is not finite or is beyond %g px, nothing changed -",
-          operation, double(x), double(y), double(checks::maxLength * kPixelsPerMetre));
-}
-
-// A circle or polygon of a size setup takes.
-bool isOutline(const b2Shape& shape) {
-    if (shape.GetType() == b2Shape::e_circle) {
-        const b2Vec2 p = static_cast<const b2CircleShape&>(shape).m_p;
-        return checks::radius(shape.m_radius) && checks::position(p.x, p.y);
-    }
-    if (shape.GetType() != b2Shape::e_polygon) return false;
-    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
-    if (polygon.m_count < 3) return false;
-    b2Vec2 low = polygon.m_vertices[0], high = low;
-    for (int i = 1; i < polygon.m_count; ++i) {
-        low = b2Min(low, polygon.m_vertices[i]);
-        high = b2Max(high, polygon.m_vertices[i]);
-    }
-    return checks::position(low.x, low.y) && checks::position(high.x, high.y) &&
-           checks::boxSides(high.x - low.x, high.y - low.y);
-}
-
 // The members are public, so a count set out of range is only seen when a step needs it.
 void bringIntoRange(int& count, const char* name) {
     const int ranged = std::clamp(count, checks::minIterations, checks::maxIterations);
@@ -50,8 +25,6 @@ void bringIntoRange(int& count, const char* name) {
 }
 } // namespace
 
-ofxPhysicsWorld::ofxPhysicsWorld() : world(nullptr), grabJoint(nullptr), grabAnchor(nullptr), groundBody(nullptr) {}
-
 ofxPhysicsWorld::~ofxPhysicsWorld() {
     // From inside a step nothing can be done soundly: Box2D steps on in the world after this
     // returns, and so does the update that called it, in this object.
@@ -61,23 +34,14 @@ ofxPhysicsWorld::~ofxPhysicsWorld() {
               "callback); destroy it between steps. Aborting -");
         std::abort();
     }
-    // Removing a listener that was never added changes nothing.
-    ofRemoveListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed);
-    ofRemoveListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged);
-    ofRemoveListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased);
     if (!world) return;
     ofxPhysicsShape::forgetBodiesIn(*world);
-    if (grabAnchor) world->DestroyBody(grabAnchor);
-    grabAnchor = nullptr;
+    grab.destroyAnchor();
+    // Every joint goes with the bodies it joins.
     for (b2Body* body = world->GetBodyList(); body;) {
         b2Body* next = body->GetNext();
         world->DestroyBody(body);
         body = next;
-    }
-    for (b2Joint* joint = world->GetJointList(); joint;) {
-        b2Joint* next = joint->GetNext();
-        world->DestroyJoint(joint);
-        joint = next;
     }
     delete world;
     world = nullptr;
@@ -85,7 +49,7 @@ ofxPhysicsWorld::~ofxPhysicsWorld() {
 
 void ofxPhysicsWorld::init() {
     // The old world would be deleted from inside its own step.
-    if (world && !isUnlocked("init")) return;
+    if (world && !isUnlocked(*world, "init")) return;
     allowSleeping = Defaults::allowSleeping;
     grabbingEnabled = Defaults::grabbingEnabled;
     gravity = {Defaults::gravityX, Defaults::gravityY};
@@ -93,19 +57,17 @@ void ofxPhysicsWorld::init() {
     steppedFps = Defaults::fps;
     velocityIterations = Defaults::velocityIterations;
     positionIterations = Defaults::positionIterations;
-    grabJoint = nullptr;
-    grabAnchor = nullptr;
     if (world) ofxPhysicsShape::forgetBodiesIn(*world);
     delete world; // takes every body, fixture and joint of the old world with it
     world = new b2World(b2Vec2(gravity.x, gravity.y));
     world->SetAllowSleeping(allowSleeping);
-    world->SetDestructionListener(&jointWatcher);
+    grab.startWorld();
     groundBody = nullptr;
     ofLog(OF_LOG_NOTICE, "ofxPhysicsWorld:: - world created -");
 }
 
 void ofxPhysicsWorld::setGravity(float x, float y) {
-    if (!hasWorld()) return;
+    if (!hasWorld(world)) return;
     if (!checks::magnitudes(x, y)) {
         ofLog(OF_LOG_WARNING,
               "ofxPhysicsWorld:: - setGravity: (%f, %f) is not finite or beyond %g, gravity unchanged -", double(x),
@@ -128,7 +90,7 @@ void ofxPhysicsWorld::setFPS(float newFps) {
 }
 
 void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
-    if (!hasWorld() || !isUnlocked("createBounds")) return;
+    if (!hasWorld(world) || !isUnlocked(*world, "createBounds")) return;
     // A negative width or height measures from the other side.
     if (w < 0) {
         x += w;
@@ -138,23 +100,23 @@ void ofxPhysicsWorld::createBounds(float x, float y, float w, float h) {
         y += h;
         h = -h;
     }
-    const float left = x / kPixelsPerMetre;
-    const float top = y / kPixelsPerMetre;
-    const float right = left + w / kPixelsPerMetre;
-    const float bottom = top + h / kPixelsPerMetre;
+    const float left = toMetres(x);
+    const float top = toMetres(y);
+    const float right = left + toMetres(w);
+    const float bottom = top + toMetres(h);
     if (!checks::position(left, top) || !checks::position(right, bottom) ||
         !checks::wallSides(right - left, bottom - top)) {
         ofLog(OF_LOG_WARNING,
               "ofxPhysicsWorld:: - createBounds: (%f, %f, %f, %f) is not a rectangle with sides from %g px and corners "
               "within %g px, walls unchanged -",
-              double(x), double(y), double(w), double(h), double(checks::minWallLength * kPixelsPerMetre),
-              double(checks::maxLength * kPixelsPerMetre));
+              double(x), double(y), double(w), double(h), double(toPixels(checks::minWallLength)),
+              double(toPixels(checks::maxLength)));
         return;
     }
     if (groundBody) world->DestroyBody(groundBody);
-    wallBox.lowerBound.Set(left, top);
-    wallBox.upperBound.Set(right, bottom);
-    groundBody = ofxPhysicsWalls::create(*world, wallBox);
+    room.lowerBound.Set(left, top);
+    room.upperBound.Set(right, bottom);
+    groundBody = ofxPhysicsWalls::create(*world, room);
 }
 
 void ofxPhysicsWorld::drawGround() {
@@ -162,7 +124,7 @@ void ofxPhysicsWorld::drawGround() {
 }
 
 void ofxPhysicsWorld::update() {
-    if (!hasWorld() || !isUnlocked("update")) return;
+    if (!hasWorld(world) || !isUnlocked(*world, "update")) return;
     bringIntoRange(velocityIterations, "velocityIterations");
     bringIntoRange(positionIterations, "positionIterations");
     // fps is public too: a rate set there that setFPS would refuse is not stepped by.
@@ -173,23 +135,9 @@ void ofxPhysicsWorld::update() {
               double(fps), double(checks::minFps), double(checks::maxFps), double(steppedFps));
         fps = steppedFps;
     }
-    if (groundBody) keepInside.remember(*world, wallBox);
+    if (groundBody) keepInside.remember(*world, room);
     world->Step(1.0f / fps, velocityIterations, positionIterations);
     keepInside.putBack();
-}
-
-bool ofxPhysicsWorld::hasWorld() {
-    if (!world) ofLog(OF_LOG_WARNING, "ofxPhysicsWorld:: - Need a world, call init first! -");
-    return world != nullptr;
-}
-
-bool ofxPhysicsWorld::isUnlocked(const char* caller) {
-    // Box2D refuses to make or remove bodies and joints inside a step, and aborts on some of it.
-    if (world->IsLocked()) {
-        ofLog(OF_LOG_NOTICE, "ofxPhysicsWorld:: - %s: the world is locked (inside a step), nothing changed -", caller);
-        return false;
-    }
-    return true;
 }
 
 int ofxPhysicsWorld::getBodyCount() { return world ? world->GetBodyCount() : 0; }
@@ -197,7 +145,7 @@ int ofxPhysicsWorld::getJointCount() { return world ? world->GetJointCount() : 0
 b2World* ofxPhysicsWorld::getWorld() { return world; }
 
 void ofxPhysicsWorld::wakeupShapes() {
-    if (!hasWorld()) return;
+    if (!hasWorld(world)) return;
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
         if (!body->IsAwake()) body->SetAwake(true);
     }
@@ -205,65 +153,30 @@ void ofxPhysicsWorld::wakeupShapes() {
 
 // The landing queries take what setup takes, and answer nothing for the rest.
 ofxPhysicsLanding ofxPhysicsWorld::landingFor(const b2Shape& shape, float x, float y) {
-    const b2Vec2 centre(x / kPixelsPerMetre, y / kPixelsPerMetre);
-    if (!world || !checks::position(centre.x, centre.y) || !isOutline(shape)) return {};
-    return ofxPhysicsLanding::find(*world, shape, centre, groundBody ? &wallBox : nullptr);
+    const b2Vec2 centre = toMetres(x, y);
+    if (!world || !checks::position(centre.x, centre.y) || !checks::outline(shape)) return {};
+    return ofxPhysicsLanding::find(*world, shape, centre, groundBody ? &room : nullptr);
 }
 
 ofxPhysicsLanding ofxPhysicsWorld::landingForCircle(float x, float y, float radius) {
-    if (!checks::radius(radius / kPixelsPerMetre)) return {};
     b2CircleShape shape;
-    shape.m_radius = radius / kPixelsPerMetre;
+    shape.m_radius = toMetres(radius);
+    if (!checks::radius(shape.m_radius)) return {};
     return landingFor(shape, x, y);
 }
 
 ofxPhysicsLanding ofxPhysicsWorld::landingForBox(float x, float y, float w, float h) {
-    if (!checks::boxSides(w / kPixelsPerMetre, h / kPixelsPerMetre)) return {};
+    if (!checks::boxSides(toMetres(w), toMetres(h))) return {};
     b2PolygonShape shape;
-    shape.SetAsBox(w / 2 / kPixelsPerMetre, h / 2 / kPixelsPerMetre);
+    shape.SetAsBox(toMetres(w / 2), toMetres(h / 2));
     return landingFor(shape, x, y);
 }
 
-static_assert(ofxPhysicsWorld::grabListenerOrder > OF_EVENT_ORDER_APP, "the grab must follow the app's handlers");
-
-void ofxPhysicsWorld::registerGrabbing() {
-    ofAddListener(ofEvents().mousePressed, this, &ofxPhysicsWorld::mousePressed, grabListenerOrder);
-    ofAddListener(ofEvents().mouseDragged, this, &ofxPhysicsWorld::mouseDragged, grabListenerOrder);
-    ofAddListener(ofEvents().mouseReleased, this, &ofxPhysicsWorld::mouseReleased, grabListenerOrder);
-}
-
-void ofxPhysicsWorld::grabShapeDown(float x, float y, int) {
-    if (!hasWorld()) return;
-    if (!grabbingEnabled) return;
-    const b2Vec2 p(x / kPixelsPerMetre, y / kPixelsPerMetre);
-    if (grabJoint) return; // one body at a time
-    if (!checks::position(p.x, p.y)) return refuseGrabPoint("grabShapeDown", x, y);
-    if (!isUnlocked("grabShapeDown")) return;
-    if (!grabAnchor) {
-        b2BodyDef anchorDef;
-        grabAnchor = world->CreateBody(&anchorDef);
-    }
-    grabJoint = ofxPhysicsGrab::hold(*world, *grabAnchor, p);
-}
-
-void ofxPhysicsWorld::grabShapeDragged(float x, float y, int) {
-    const b2Vec2 p(x / kPixelsPerMetre, y / kPixelsPerMetre);
-    if (!grabJoint || !grabbingEnabled) return;
-    if (!checks::position(p.x, p.y)) return refuseGrabPoint("grabShapeDragged", x, y);
-    grabJoint->SetTarget(p);
-}
-
-void ofxPhysicsWorld::grabShapeUp(float, float, int) {
-    if (!grabJoint || !grabbingEnabled) return;
-    if (!hasWorld() || !isUnlocked("grabShapeUp")) return; // keeps the joint, so a later release can end it
-    world->DestroyJoint(grabJoint);
-    grabJoint = nullptr;
-}
+void ofxPhysicsWorld::registerGrabbing() { grab.listen(); }
+void ofxPhysicsWorld::grabShapeDown(float x, float y, int) { grab.press(x, y); }
+void ofxPhysicsWorld::grabShapeDragged(float x, float y, int) { grab.drag(x, y); }
+void ofxPhysicsWorld::grabShapeUp(float, float, int) { grab.release(); }
 
 void ofxPhysicsWorld::mousePressed(ofMouseEventArgs& args) { grabShapeDown(args.x, args.y, -1); }
 void ofxPhysicsWorld::mouseDragged(ofMouseEventArgs& args) { grabShapeDragged(args.x, args.y, -1); }
 void ofxPhysicsWorld::mouseReleased(ofMouseEventArgs& args) { grabShapeUp(args.x, args.y, -1); }
-
-void ofxPhysicsWorld::JointWatcher::SayGoodbye(b2Joint* joint) {
-    if (joint == owner.grabJoint) owner.grabJoint = nullptr;
-}

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "ofVec3f.h"
+#include "ofxPhysicsGrab.h"
 #include "ofxPhysicsKeepInside.h"
 #include "ofxPhysicsLanding.h"
 
@@ -13,7 +14,7 @@ struct ofMouseEventArgs;
 // the frame-loop thread; inside a step, calls that make or remove bodies and joints are refused.
 class ofxPhysicsWorld {
   public:
-    ofxPhysicsWorld(); // no world until init
+    ofxPhysicsWorld() = default; // no world until init
     // Tells the shapes still in the world that their bodies go, then destroys it. Between steps
     // only: called inside one (from a contact listener), it logs a fatal error and aborts.
     ~ofxPhysicsWorld();
@@ -41,8 +42,8 @@ class ofxPhysicsWorld {
     // from 3.6e-5 px, corners within 1.26 million px of the origin.
     void createBounds(float x, float y, float w, float h);
     // After the app's handlers, so a press that makes a body under the cursor grabs it.
-    static constexpr int grabListenerOrder = 200;
-    void registerGrabbing(); // the three mouse listeners at grabListenerOrder
+    static constexpr int grabListenerOrder = ofxPhysicsGrab::listenerOrder;
+    void registerGrabbing(); // the grab's three mouse listeners at grabListenerOrder (ofxPhysicsGrab.h)
 
     // One step of 1 / fps seconds; iterations outside 1 to 10000 and an fps setFPS would refuse
     // are brought back first, with a warning. Bodies inside the walls stay inside (ofxPhysicsKeepInside.h).
@@ -60,13 +61,13 @@ class ofxPhysicsWorld {
     ofxPhysicsLanding landingForCircle(float x, float y, float radius);
     ofxPhysicsLanding landingForBox(float x, float y, float w, float h);
 
-    // Grabbing, in pixels; the button is not read, so any button grabs. A point farther than a
-    // body may be put (1.26 million px) is refused with a notice.
+    // Grabbing, in pixels, by the grab (ofxPhysicsGrab.h); the button is not read, so any button
+    // grabs. A point farther than a body may be put (1.26 million px) is refused with a notice.
     void grabShapeDown(float x, float y, int button);
     void grabShapeDragged(float x, float y, int button);
     void grabShapeUp(float x, float y, int button);
 
-    // Mouse listeners; they pass button -1 on.
+    // The grab calls for a mouse event, with button -1.
     void mousePressed(ofMouseEventArgs& args);
     void mouseDragged(ofMouseEventArgs& args);
     void mouseReleased(ofMouseEventArgs& args);
@@ -76,30 +77,20 @@ class ofxPhysicsWorld {
     int velocityIterations = Defaults::velocityIterations;   // per step
     int positionIterations = Defaults::positionIterations;   // per step
     ofVec3f gravity{Defaults::gravityX, Defaults::gravityY}; // m/s², z unused: what init made the world with
-    b2World* world;                                          // owned; null until init
-    bool allowSleeping = Defaults::allowSleeping;     // what init gave the world; later, getWorld()->SetAllowSleeping
-    bool grabbingEnabled = Defaults::grabbingEnabled; // the grab operations act only while true
-    b2MouseJoint* grabJoint;                          // owned by the world; holds the grabbed body, or null
-    b2Body* grabAnchor; // owned by the world; static side of every grab joint, made on the first grab
-    b2Body* groundBody; // owned by the world; the static body carrying the four walls
+    b2World* world = nullptr;                                // owned; null until init
+    bool allowSleeping = Defaults::allowSleeping; // what init gave the world; later, getWorld()->SetAllowSleeping
 
   private:
-    bool hasWorld();                     // logs the warning when there is none
-    bool isUnlocked(const char* caller); // logs a notice naming the caller when inside a step
+    ofxPhysicsGrab grab{world}; // the mouse's grab: the three members below are its state
 
-    // Box2D destroys a body's joints with the body; this forgets grabJoint when that happens.
-    class JointWatcher : public b2DestructionListener {
-      public:
-        explicit JointWatcher(ofxPhysicsWorld& watched) : owner(watched) {}
-        void SayGoodbye(b2Joint* joint) override;
-        void SayGoodbye(b2Fixture*) override {}
+  public:
+    bool& grabbingEnabled = grab.enabled;  // the grab operations act only while true
+    b2MouseJoint*& grabJoint = grab.joint; // owned by the world; holds the grabbed body, or null
+    b2Body*& grabAnchor = grab.anchor; // owned by the world; static side of every grab joint, made on the first grab
+    b2Body* groundBody = nullptr;      // owned by the world; the static body carrying the four walls
 
-      private:
-        ofxPhysicsWorld& owner;
-    };
-
-    JointWatcher jointWatcher{*this};
+  private:
     float steppedFps = Defaults::fps; // the last rate update stepped by, or setFPS took
-    b2AABB wallBox{};                 // metres; the rectangle of groundBody's walls, while there is one
+    b2AABB room{};                    // metres; the room inside groundBody's walls, while there is one
     ofxPhysicsKeepInside keepInside;  // the bodies inside the walls, across a step
 };

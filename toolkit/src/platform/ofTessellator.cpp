@@ -1,5 +1,3 @@
-#include "ofTessellator.h"
-
 #include <GL/glu.h>
 #include <array>
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <unordered_map>
 
 #include "ofLog.h"
+#include "ofPlatform.h"
 
 // The tessellator is part of the GL layer: GLU's is the one the system already has, and it
 // needs no context.
@@ -52,7 +51,7 @@ const ofPoint* firstNonFinite(const std::vector<std::vector<ofPoint>>& outlines)
 }
 } // namespace
 
-ofMesh ofTessellate(const std::vector<std::vector<ofPoint>>& outlines) {
+ofMesh ofGLUTessellate(const std::vector<std::vector<ofPoint>>& outlines) {
     if (const ofPoint* p = firstNonFinite(outlines)) {
         ofLog(OF_LOG_WARNING,
               "ofPath::getTessellation: the outline point (%g, %g, %g) is not finite, nothing is filled", double(p->x),

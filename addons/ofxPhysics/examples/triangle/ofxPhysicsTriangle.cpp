@@ -9,6 +9,7 @@
 #include "ofxPhysicsScale.h"
 
 namespace checks = ofxPhysicsChecks;
+namespace scale = ofxPhysicsScale;
 
 namespace {
 constexpr const char* kWho = "ofxPhysicsTriangle :: setup :";
@@ -36,13 +37,13 @@ void ofxPhysicsTriangle::setup(b2World* world, ofVec2f a, ofVec2f b, ofVec2f c) 
     const ofVec2f centre = (a + b + c) / 3;
     const ofVec2f corners[3] = {a - centre, b - centre, c - centre};
     b2Vec2 local[3];
-    for (int i = 0; i < 3; ++i) local[i].Set(corners[i].x / kPixelsPerMetre, corners[i].y / kPixelsPerMetre);
+    for (int i = 0; i < 3; ++i) local[i] = scale::toMetres(corners[i].x, corners[i].y);
     if (!local[0].IsValid() || !local[1].IsValid() || !local[2].IsValid() || !isTriangle(local)) {
         ofLog(OF_LOG_NOTICE,
               "%s - corners must be finite and at most %g px apart, with sides from %g px and an area from %g px^2, "
               "got (%f, %f), (%f, %f), (%f, %f) -",
-              kWho, double(checks::maxLength * kPixelsPerMetre), double(kMinSide * kPixelsPerMetre),
-              double(checks::minBoxArea * kPixelsPerMetre * kPixelsPerMetre), double(a.x), double(a.y), double(b.x),
+              kWho, double(scale::toPixels(checks::maxLength)), double(scale::toPixels(kMinSide)),
+              double(scale::toPixels(scale::toPixels(checks::minBoxArea))), double(a.x), double(a.y), double(b.x),
               double(b.y), double(c.x), double(c.y));
         return;
     }

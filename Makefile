@@ -24,7 +24,7 @@ CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 # After a build's arguments: its progress without a "Built target" line for every target, built or not.
 QUIET = | sed -u '/\] Built target /d'
 ON_DISPLAY = bash $(CURDIR)/scripts/with-display.sh
-# The suite on a private display; the builds inside it (the README's sketch) take as many jobs.
+# The suite on a private display; the builds inside it (the addon README's sketch) take as many jobs.
 # It runs from inside the build dir, where --test-dir would have it say that it changed into it.
 CTEST = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL CMAKE_BUILD_PARALLEL_LEVEL=$(jobs) $(ON_DISPLAY) ctest
 # Whatever the build dir was last configured with stays on: `make run` after `make test` builds

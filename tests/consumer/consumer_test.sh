@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the README's own sketch (its mysketch/ code blocks, taken from the README now, so that
-# what a newcomer copies is what was built) out of the sandbox's tree, and runs it.
+# Builds the addon README's own sketch (its mysketch/ code blocks, taken from the README now, so
+# that what a newcomer copies is what was built) out of the sandbox's tree, and runs it.
 #   consumer_test.sh installed BUILD_DIR  WORK_DIR README CXXFLAGS [CMAKE_ARGS...]
 #     installs BUILD_DIR into a fresh prefix, then builds the sketch with its CMakeLists.txt
 #     (find_package) and with its Makefile (pkg-config); runs fall from both, which must print
@@ -9,7 +9,7 @@
 #     its CMakeLists.txt with the find_package line swapped for add_subdirectory(SOURCE_DIR), as
 #     the README says; compiles the sketch's sources only: configure checks that the targets
 #     resolve and the compile that their headers are found, without building the libraries a
-#     second time
+#     second time; and the blocks that show a file of the tree (the worked shape) must show it whole
 # CXXFLAGS go to the sketch's compiles (warnings, sanitizers); CMAKE_ARGS to its configure.
 #
 # mysketch gets real input, so the installed route runs on a private X server of its own: a key
@@ -45,15 +45,20 @@ step() {
 }
 
 # Every fenced block whose first line is a comment naming mysketch/FILE becomes that file; the
-# block that starts with `$ ./fall` is what fall prints.
+# block that starts with `$ ./fall` is what fall prints. One whose first line names a file of this
+# tree, addons/PATH, shows that file whole (the worked shape): it goes to shown/, / as %.
 sketch=$work/mysketch
-mkdir -p "$sketch"
-awk -v dir="$sketch" '
+shown=$work/shown
+mkdir -p "$sketch" "$shown"
+awk -v dir="$sketch" -v shown="$shown" '
   /^```/ { if (inside) { inside = 0; out = "" } else { inside = 1; first = 1 } next }
   inside && first {
     first = 0
     if ($0 ~ /^(\/\/|#) mysketch\/[A-Za-z0-9_.]+$/) { out = dir "/" substr($0, index($0, "mysketch/") + 9); printf "" > out }
     else if ($0 == "$ ./fall") { out = dir "/fall.expected"; printf "" > out; next }
+    else if ($0 ~ /^\/\/ addons\/[A-Za-z0-9_.\/]+$/ && $0 !~ /\.\./) {
+      name = substr($0, 4); gsub("/", "%", name); out = shown "/" name; printf "" > out; next
+    }
   }
   inside && out != "" { print > out }
 ' "$readme"
@@ -122,6 +127,12 @@ case $route in
     echo "consumer: the README's sketch built with find_package and with pkg-config, and run, on the addon's Box2D"
     ;;
   source)
+    # The worked shape shown on the page is the code the suite builds and tests.
+    files=$(ls "$shown")
+    [ -n "$files" ] || fail "$readme shows no file of the tree whole"
+    for file in $files; do
+      diff -u "$tree/${file//%//}" "$shown/$file" >&2 || fail "$readme shows ${file//%//} other than it is (above)"
+    done
     grep -q '^find_package(ofxPhysics' "$sketch/CMakeLists.txt" || fail "the sketch's CMakeLists.txt has no find_package(ofxPhysics ...) line"
     sed -i "s|^find_package(ofxPhysics.*|add_subdirectory($tree ofxPhysics EXCLUDE_FROM_ALL)|" "$sketch/CMakeLists.txt"
     step "configure" cmake -S "$sketch" -B "$work/cmake" "-DCMAKE_CXX_FLAGS=$cxxflags" "$@"

@@ -213,6 +213,10 @@ FAILURES = {
     'fault-landing-tiny-room': SETUP + room_call(3, (0, 0, 1e-20, 1e-20), own_shape(OWN_CIRCLE, 1), num(0), num(0), b(1)),
     # ofxPhysicsRoom::filled of that room around a circle made at its corner: inf.
     'fault-room-filled-tiny': SETUP + spawn(0, 0) + room_call(1, (0, 0, 1e-20, 1e-20)),
+    # ofxPhysicsLanding::find of a box of half-size -1 by 1 m, which Box2D winds clockwise, in that
+    # room: its area came out negative, filled -inf.
+    'fault-landing-box-turned-inside': SETUP
+    + room_call(3, (0, 0, 1e-20, 1e-20), own_shape(OWN_BOX, -1, 1), num(0), num(0), b(1)),
 }
 
 

@@ -41,14 +41,16 @@ class Room : public PhysicsTest {
 TEST(RoomArea, OfCirclesPolygonsAndTheRoomItself) {
     b2CircleShape circle;
     circle.m_radius = 2;
-    b2PolygonShape box, triangle;
+    b2PolygonShape box, turnedInside, triangle;
     box.SetAsBox(2, 0.5f);
+    turnedInside.SetAsBox(-2, 0.5f); // Box2D takes it, its corners clockwise
     const b2Vec2 corners[3] = {{0, 0}, {3, 0}, {0, 2}};
     triangle.Set(corners, 3);
     b2EdgeShape edge;
     edge.SetTwoSided({0, 0}, {1, 0});
     EXPECT_FLOAT_EQ(ofxPhysicsRoom::area(circle), 4 * b2_pi);
     EXPECT_FLOAT_EQ(ofxPhysicsRoom::area(box), 4);
+    EXPECT_FLOAT_EQ(ofxPhysicsRoom::area(turnedInside), 4);
     EXPECT_FLOAT_EQ(ofxPhysicsRoom::area(triangle), 3);
     EXPECT_EQ(ofxPhysicsRoom::area(edge), 0);
     EXPECT_FLOAT_EQ(ofxPhysicsRoom::area(roomOf(30, 60)), 2);

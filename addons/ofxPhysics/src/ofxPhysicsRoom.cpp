@@ -1,6 +1,7 @@
 #include "ofxPhysicsRoom.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ofxPhysicsScale.h"
 
@@ -75,7 +76,7 @@ float ofxPhysicsRoom::area(const b2Shape& shape) {
     for (int i = 0; i < polygon.m_count; ++i) {
         twice += b2Cross(polygon.m_vertices[i], polygon.m_vertices[(i + 1) % polygon.m_count]);
     }
-    return twice / 2; // Box2D's polygons run counter-clockwise
+    return std::abs(twice) / 2; // SetAsBox with a negative half-size winds it clockwise
 }
 
 float ofxPhysicsRoom::area(const b2AABB& room) {

@@ -15,13 +15,11 @@ import argparse
 import collections
 import os
 import statistics
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 
-SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
 CATEGORIES = ["devtools.timeline", "disabled-by-default-devtools.timeline", "v8.execute", "toplevel",
               "__metadata"]
 SAMPLER = "disabled-by-default-v8.cpu_profiler"
@@ -167,10 +165,8 @@ def main():
     servers, origins = [], {}
     try:
         for name, site in sites.items():
-            servers.append(subprocess.Popen([sys.executable, os.path.join(SCRIPTS, "web-serve.py"), site],
-                                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                                            start_new_session=True))
-            origins[name] = servers[-1].stdout.readline().strip()
+            server, origins[name] = devtools.serve(site)
+            servers.append(server)
             if not origins[name]:
                 sys.exit(f"start_tasks: the server did not start on {site}")
         print(f"start_tasks: {args.page}/ of " + " and ".join(f"{n} {sites[n]}" for n in sites) +

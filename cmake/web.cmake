@@ -45,9 +45,13 @@ configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${webSite}/index.html COPYON
 function(sandbox_web_page target folder)
   cmake_parse_arguments(PARSE_ARGV 2 page "" "DESCRIPTION;WIDE;NARROW" "CONTROLS")
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index RUNTIME_OUTPUT_DIRECTORY ${folder})
+  # compile-hint.js, first in index.js, has the browser compile all of the program's JavaScript as it
+  # downloads, off the page's thread, rather than each function at its first call in the start-up's tasks.
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
-    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+    --extern-pre-js=${PROJECT_SOURCE_DIR}/web/compile-hint.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/compile-hint.js)
   set(CONTROLS "")
   while(page_CONTROLS)
     list(POP_FRONT page_CONTROLS key name repeats)

@@ -11,6 +11,7 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -24,6 +25,15 @@ def find_chromium():
             return shutil.which(candidate)
     raise RuntimeError("no Chromium: install Debian's chromium (bash scripts/install-deps.sh web) "
                        "or set SANDBOX_CHROMIUM to a Chromium or Chrome program")
+
+
+def serve(folder):
+    """folder served on 127.0.0.1 as make web-run serves it (scripts/web-serve.py): the server's
+    process, to terminate, and the site's URL, empty where it did not start."""
+    server = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "web-serve.py")
+    process = subprocess.Popen([sys.executable, server, folder], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True, start_new_session=True)
+    return process, process.stdout.readline().strip()
 
 
 class Browser:

@@ -25,7 +25,6 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 
-SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
 HELD = ("accessibility", "best-practices", "seo")  # the categories --check holds at 100
 
 
@@ -124,10 +123,8 @@ def main():
     work = tempfile.mkdtemp(prefix="sandbox-lighthouse.")
     try:
         for name, site in sites.items():
-            servers.append(subprocess.Popen([sys.executable, os.path.join(SCRIPTS, "web-serve.py"), site],
-                                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                                            start_new_session=True))
-            origins[name] = servers[-1].stdout.readline().strip()
+            server, origins[name] = devtools.serve(site)
+            servers.append(server)
             if not origins[name]:
                 print(f"lighthouse: the server did not start on {site}", file=sys.stderr)
                 return 1

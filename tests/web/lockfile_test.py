@@ -33,11 +33,11 @@ class Lockfile(unittest.TestCase):
 
     def test_no_dependency_is_asked_for_by_a_tag(self):
         tagged = [
-            f"{where or 'the root'} asks for {name}@{spec}"
+            f"{where or 'the root'} asks for {name}@{wanted}"
             for where, entry in self.lock["packages"].items()
             for kind in ("dependencies", "optionalDependencies", "peerDependencies")
-            for name, spec in entry.get(kind, {}).items()
-            if TAG.match(spec) and spec != "x"
+            for name, wanted in entry.get(kind, {}).items()
+            if TAG.match(wanted) and wanted != "x"
         ]
         self.assertEqual(tagged, [], "Debian's npm cannot read these")
 

@@ -5,10 +5,10 @@ build's content, so that a new build replaces the offline copy and the same buil
 
     web_app_test.py SCRIPTS_FOLDER WEB_FOLDER
 """
-import importlib.util
 import json
 import os
 import re
+import runpy
 import struct
 import subprocess
 import sys
@@ -57,12 +57,10 @@ class WebApp(unittest.TestCase):
         self.assertEqual(manifest["screenshots"], [], "screenshots the build did not put there")
 
     def test_the_screenshots_the_build_put_beside_the_page(self):
-        spec = importlib.util.spec_from_file_location("web_app", os.path.join(sys.argv[1], "web-app.py"))
-        app = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(app)
+        icon = runpy.run_path(os.path.join(sys.argv[1], "web-app.py"))["icon"]
         for name, side in [("screenshot-wide.png", 640), ("screenshot-narrow.png", 320)]:
             with open(os.path.join(self.folder, name), "wb") as f:
-                f.write(app.icon(side))  # any PNG will do
+                f.write(icon(side))  # any PNG will do
         shots = {shot["form_factor"]: shot for shot in self.manifest()["screenshots"]}
         self.assertEqual(sorted(shots), ["narrow", "wide"])
         for shot in shots.values():

@@ -15,6 +15,8 @@ double msSince(BenchClock::time_point start) {
     return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
 }
 
+double ratio(double a, double b) { return b > 0 ? a / b : 0; }
+
 double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -126,8 +128,14 @@ BenchResults runChild(const std::string& self, const std::vector<std::string>& a
     return results;
 }
 
-bool openBenchWindow(int width, int height, bool visible) {
-    if (ofCreateWindow({width, height, OF_WINDOW, visible, "sandbox bench"})) return true;
+FILE* openBenchLog(const std::string& path) {
+    FILE* log = std::fopen(path.c_str(), "w");
+    if (!log) std::fprintf(stderr, "sandbox_bench: cannot write the log %s: %s\n", path.c_str(), std::strerror(errno));
+    return log;
+}
+
+bool openBenchWindow(int width, int height, bool visible, const char* title) {
+    if (ofCreateWindow({width, height, OF_WINDOW, visible, title})) return true;
     std::fprintf(stderr, "sandbox_bench: no %dx%d window (no X display? make bench starts Xvfb)\n", width, height);
     return false;
 }

@@ -16,6 +16,9 @@ double msSince(BenchClock::time_point start);
 // The CPU time this thread has had, ms: what a step costs whatever else the machine runs.
 double threadCpuMs();
 
+// a / b, or 0 where b is not above 0.
+double ratio(double a, double b);
+
 // The sample at rank q (0 for the least, 1 for the greatest) of samples sorted in ascending
 // order; 0 when there are none.
 double sortedRank(const std::vector<double>& sorted, double q);
@@ -37,5 +40,8 @@ struct BenchResults {
 BenchResults runChild(const std::string& self, const std::vector<std::string>& args, FILE* log,
                       const std::function<void()>& tick);
 
-// The one hidden (or visible) window a child draws in; false, with a line on stderr, without one.
-bool openBenchWindow(int width, int height, bool visible);
+// The file the children's log lines go to, written afresh; null, with a line on stderr, if it cannot be.
+FILE* openBenchLog(const std::string& path);
+
+// The one window a child draws in, hidden or shown; false, with a line on stderr, without one.
+bool openBenchWindow(int width, int height, bool visible, const char* title = "sandbox bench");

@@ -1,15 +1,11 @@
 #include "box2dAgainst.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 double medianOf(const BenchResults& r, const std::string& key) { return std::atof(r.value(key).c_str()); }
-
-double ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
 // "ours debian ours/debian" for one figure, ms.
 std::string side(const BenchResults& ours, const BenchResults& debian, const std::string& key) {
@@ -23,11 +19,8 @@ std::string side(const BenchResults& ours, const BenchResults& debian, const std
 
 int runBox2dAgainst(const std::string& self, const std::string& upstream, const std::vector<BenchProgress::Job>& jobs,
                     const std::vector<std::vector<std::string>>& args, const std::string& logPath) {
-    FILE* log = std::fopen(logPath.c_str(), "w");
-    if (!log) {
-        std::fprintf(stderr, "sandbox_bench: cannot write the log %s: %s\n", logPath.c_str(), std::strerror(errno));
-        return 1;
-    }
+    FILE* log = openBenchLog(logPath);
+    if (!log) return 1;
     std::vector<BenchProgress::Job> both;
     for (const auto& job : jobs) {
         both.push_back({job.label + ", ours", job.seconds});

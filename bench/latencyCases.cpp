@@ -228,15 +228,8 @@ std::vector<LatencyCaseInfo> latencyCaseList() {
 int runLatencyApp(const std::string& name) {
     const LatencyCase* found = findCase(name);
     if (!found) return 2;
-    ofSetLogStreams(stderr, stderr); // stdout is the parent's pipe
-    ofWindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.title = kTitle; // shown, for the screen to show it
-    if (!ofCreateWindow(settings)) {
-        std::fprintf(stderr, "sandbox_bench: no 1280x720 window (no X display? make bench starts Xvfb)\n");
-        return 1;
-    }
+    ofSetLogStreams(stderr, stderr);                         // stdout is the parent's pipe
+    if (!openBenchWindow(1280, 720, true, kTitle)) return 1; // shown, for the screen to show it
     auto app = std::make_shared<testApp>();
     {
         ofMainLoop loop(*ofGetWindow(), app);

@@ -14,7 +14,7 @@
 //
 //   drag-empty, drag-500, drag-2000  a big circle held by the mouse; a sample is a step of the
 //                                    pointer 40 px sideways, until the circle has moved on screen
-//   c-empty, c-500, c-2000           a press of c at one of nine spots in turn, until the new
+//   c-empty, c-500, c-2000           a press of c at one of twenty spots in turn, until the new
 //                                    circle shows there
 //
 // Each case runs in one app process, on one world, in three orders by turns, a block of samples at

@@ -32,7 +32,6 @@
 
 #include <algorithm>
 #include <box2d/box2d.h>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -349,8 +348,6 @@ std::string cell(const Spread& s) {
     return text;
 }
 
-double ratio(double a, double b) { return b > 0 ? a / b : 0; }
-
 // The piles' tables and their "bench N=..." lines, from their children's reports in kPiles' order.
 void printPiles(const std::vector<BenchResults>& reports, const std::string& orderName) {
     struct Row {
@@ -435,8 +432,9 @@ void printPiles(const std::vector<BenchResults>& reports, const std::string& ord
     }
 }
 
-// The children's jobs: every pile, then every crowded case, then every latency case, as selected.
-void planJobs(bool piles, bool crowd, bool latency, std::vector<BenchProgress::Job>& plan,
+// The children's jobs: every pile, then every crowded case, then every latency case, as selected,
+// each in a visible window where asked.
+void planJobs(bool piles, bool crowd, bool latency, bool visible, std::vector<BenchProgress::Job>& plan,
               std::vector<std::vector<std::string>>& args) {
     if (piles) {
         for (const Pile& pile : kPiles) {
@@ -456,6 +454,9 @@ void planJobs(bool piles, bool crowd, bool latency, std::vector<BenchProgress::J
             args.push_back({"--latency-case", c.name});
         }
     }
+    if (visible) {
+        for (auto& a : args) a.push_back("--visible");
+    }
 }
 
 // Every job twice, side by side: as make bench runs it and in the old order throughout; their
@@ -463,20 +464,14 @@ void planJobs(bool piles, bool crowd, bool latency, std::vector<BenchProgress::J
 int runDigests(const std::string& self, bool visible, bool piles, bool crowd, const std::string& logPath) {
     std::vector<BenchProgress::Job> plan;
     std::vector<std::vector<std::string>> args;
-    planJobs(piles, crowd, false, plan, args);
-    FILE* log = std::fopen(logPath.c_str(), "w");
-    if (!log) {
-        std::fprintf(stderr, "sandbox_bench: cannot write the log %s: %s\n", logPath.c_str(), std::strerror(errno));
-        return 1;
-    }
+    planJobs(piles, crowd, false, visible, plan, args);
+    FILE* log = openBenchLog(logPath);
+    if (!log) return 1;
     int differing = 0;
     for (size_t i = 0; i < plan.size(); ++i) {
-        std::vector<std::string> asRun = args[i], old = args[i];
+        const std::vector<std::string>& asRun = args[i];
+        std::vector<std::string> old = args[i];
         old.push_back("--old-order");
-        if (visible) {
-            asRun.push_back("--visible");
-            old.push_back("--visible");
-        }
         std::fprintf(stderr, "sandbox_bench: digests of %s, %zu of %zu\n", plan[i].label.c_str(), i + 1, plan.size());
         FILE* oldLog = std::tmpfile(); // the two children's lines apart, each then in one piece
         auto oldRun = std::async(std::launch::async, [&] { return runChild(self, old, oldLog, [] {}); });
@@ -517,18 +512,14 @@ int runAll(const std::string& self, bool visible, bool oldOrder, bool piles, boo
            bool webLineAfter, BenchClock::time_point started, const std::string& logPath) {
     std::vector<BenchProgress::Job> plan;
     std::vector<std::vector<std::string>> args;
-    planJobs(piles, crowd, latency, plan, args);
+    planJobs(piles, crowd, latency, visible, plan, args);
     const size_t pileJobs = piles ? std::size(kPiles) : 0;
-    for (auto& a : args) {
-        if (visible) a.push_back("--visible");
-        if (oldOrder) a.push_back("--old-order");
+    if (oldOrder) {
+        for (auto& a : args) a.push_back("--old-order");
     }
 
-    FILE* log = std::fopen(logPath.c_str(), "w");
-    if (!log) {
-        std::fprintf(stderr, "sandbox_bench: cannot write the log %s: %s\n", logPath.c_str(), std::strerror(errno));
-        return 1;
-    }
+    FILE* log = openBenchLog(logPath);
+    if (!log) return 1;
     const size_t runsHere = plan.size();
     if (webLineAfter) plan.push_back({"the web line", kWebLineSeconds});
     BenchProgress progress(plan, runsHere, started);
@@ -631,10 +622,7 @@ int main(int argc, char** argv) {
     if (!against.empty()) {
         std::vector<BenchProgress::Job> plan;
         std::vector<std::vector<std::string>> args;
-        planJobs(piles, crowd, false, plan, args);
-        if (visible) {
-            for (auto& a : args) a.push_back("--visible");
-        }
+        planJobs(piles, crowd, false, visible, plan, args);
         return runBox2dAgainst(self, against, plan, args, logPath);
     }
     // The command's start, from the system clock, on the steady clock the progress runs on.

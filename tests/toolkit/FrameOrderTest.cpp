@@ -33,14 +33,12 @@ class LoggingWindow : public ofAppNullWindow {
     }
     void pollEvents() override { ofNotifyKeyPressed('k'); } // a key arrives every frame
     bool pacesFrames() const override { return paces; }
-    bool shouldClose() const override { return closing; }
     ofWindowSize beginFrame() override {
-        closing = closing || --closesAtBeginFrame == 0;
+        if (--closesAtBeginFrame == 0) close(); // as when another client destroyed the window
         return ofAppNullWindow::beginFrame();
     }
 
     std::function<void()> whileSwapping; // a test's clock goes on here
-    bool closing = false;                // as when another client destroyed the window
     int closesAtBeginFrame = 0;          // the how-manieth size read from now finds it gone, as X's round trip does
 
   private:
@@ -274,7 +272,7 @@ TEST(FrameOrder, AWindowFoundGoneGetsNoMoreDrawingAndWhatWasDrawnIsOnlyLetFinish
             loop.setFrameOrder(c.order);
             loop.setup();
             loop.frame();
-            if (c.found == beforeTheFrame) window.closing = true;
+            if (c.found == beforeTheFrame) window.close();
             window.closesAtBeginFrame = c.found == atTheFramesStart ? 1 : c.found == atTheDeferredSwap ? 2 : 0;
             log.clear();
             loop.frame();

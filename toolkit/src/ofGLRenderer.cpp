@@ -64,7 +64,7 @@ void ofGLRenderer::resetState() {
     batchState = ofDrawState();
     drawnText.clear();
     waitingClear.reset();
-    backend = attached ? contextBackend.get() : static_cast<ofRenderBackend*>(&nullBackend);
+    useBackend(nullptr); // nothing left to flush into it: the batch and the clear are gone
     nullBackend.forget();
     shaderSources.reset();
     submitCount = 0;

@@ -1,7 +1,6 @@
 #include "ofPresenter.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "ofAppBaseWindow.h"
 #include "ofGLRenderer.h"
@@ -52,9 +51,9 @@ void ofPresenter::leaveWaiting() {
 double ofPresenter::makingEstimate() const {
     // The median: one picture that a busy machine held up says little about the next.
     if (remembered == 0) return 0;
-    std::vector<double> sorted(making.begin(), making.begin() + remembered);
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
+    std::array<double, kRememberedPictures> sorted = making; // those remembered are its first ones
+    std::nth_element(sorted.begin(), sorted.begin() + remembered / 2, sorted.begin() + remembered);
+    return sorted[size_t(remembered / 2)];
 }
 
 void ofPresenter::showWaiting() {

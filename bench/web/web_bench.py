@@ -24,7 +24,6 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 import devtools  # noqa: E402
 
-SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
 
 # A slow mobile network, as Lighthouse's mobile profile has it: bytes a second down and up, and the
 # milliseconds from a request to its answer's headers.
@@ -49,9 +48,7 @@ def spread(value):
 
 class Server:
     def __init__(self, folder):
-        self.process = subprocess.Popen([sys.executable, os.path.join(SCRIPTS, "web-serve.py"), folder],
-                                        stdout=subprocess.PIPE, text=True, start_new_session=True)
-        self.url = self.process.stdout.readline().strip()
+        self.process, self.url = devtools.serve(folder)
         if not self.url:
             sys.exit(f"web_bench: could not serve {folder}")
 
@@ -108,14 +105,10 @@ def fail(log, what, page=None):
     sys.exit(f"web_bench: {what} (all it logged is in {log.name})")
 
 
-def state(page):
-    return page.evaluate("window.sandboxPage ? sandboxPage.state : 'loading'")
-
-
 def first_frame(page, log):
     """The page's first frame, ms after it started loading; fails the bench if it is not running."""
-    if state(page) != "running":
-        fail(log, f"{page.evaluate('location.href')} is {state(page)}", page)
+    if devtools.page_state(page) != "running":
+        fail(log, f"{page.evaluate('location.href')} is {devtools.page_state(page)}", page)
     return page.evaluate("sandboxPage.firstFrame")
 
 
@@ -136,7 +129,7 @@ def slow_first_visits(site, page_name, loads, log):
                 for form in sorted(servers, reverse=n % 2 == 1):
                     page, browser = open_page(profile=profile)
                     page.navigate(f"{servers[form].url}{page_name}/")
-                    arrive(page, browser, lambda p: state(p) != "loading", 120, log)
+                    arrive(page, browser, lambda p: devtools.page_state(p) != "loading", 120, log)
                     times.setdefault((profile, form), []).append(first_frame(page, log))
                     downloads[profile, form] = sum(page.downloads.values())
                     browser.close()
@@ -200,7 +193,7 @@ def main():
     native = results(run.stdout.splitlines())
     server = Server(args.pile_site)
     try:
-        page, browser = load(f"{server.url}pile/", lambda p: state(p) in ("stopped", "error"), 600, log)
+        page, browser = load(f"{server.url}pile/", lambda p: devtools.page_state(p) in ("stopped", "error"), 600, log)
         web = results(page.console)
         browser.close()
     finally:
@@ -219,7 +212,7 @@ def main():
         for _ in range(args.loads):
             browser = None
             for times in (cold, warm):
-                page, browser = load(f"{server.url}{args.page}/", lambda p: state(p) != "loading", 60, log, browser)
+                page, browser = load(f"{server.url}{args.page}/", lambda p: devtools.page_state(p) != "loading", 60, log, browser)
                 times.append(first_frame(page, log))
                 if times is cold:  # a new tab of the browser has the page from its offline copy
                     downloads = page.downloads

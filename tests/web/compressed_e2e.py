@@ -5,11 +5,10 @@ browser takes (brotli; gzip for a browser that takes only that; the file itself 
 neither), the program runs from them, and the offline copy its service worker keeps from the brotli
 answers opens it again with the network off and the server gone.
 
-    compressed_e2e.py SITE SCRIPTS_FOLDER
+    compressed_e2e.py SITE
 """
 import json
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -23,14 +22,14 @@ STARTED = "[notice ] ofxPhysicsWorld:: - world created -"
 CASES = [(None, ".br"), ("gzip, deflate", ".gz"), ("identity", "")]
 
 
-def run(site, server, accept, suffix):
+def run(site, server, url, accept, suffix):
     folder = os.path.join(site, PAGE)
     browser = devtools.Browser()
     try:
         page = browser.new_page(1280, 720, 1)
         if accept is not None:
             page.call("Network.setExtraHTTPHeaders", headers={"Accept-Encoding": accept})
-        page.navigate(f"{server.stdout.readline().strip()}{PAGE}/")
+        page.navigate(f"{url}{PAGE}/")
         running(page)
         sizes = page.evaluate("Object.fromEntries([...performance.getEntriesByType('navigation'), "
                               "...performance.getEntriesByType('resource')].map((e) => [e.name.split('/').pop() "
@@ -49,8 +48,7 @@ def run(site, server, accept, suffix):
 
 
 def running(page):
-    page.wait_for("the first frame", lambda: page.evaluate("window.sandboxPage ? sandboxPage.state : 'loading'")
-                  != "loading", timeout=60)
+    page.wait_for("the first frame", lambda: devtools.page_state(page) != "loading", timeout=60)
     state = page.evaluate("sandboxPage.state")
     assert state == "running", f"the page is {state}: {page.evaluate('document.body.innerText')!r}"
     page.wait_for(f'the console line "{STARTED}"', lambda: page.evaluate("true") and STARTED in page.console)
@@ -74,13 +72,14 @@ def offline(page, folder, server):
 
 
 def main():
-    site, scripts = sys.argv[1:3]
+    site = sys.argv[1]
     for accept, suffix in CASES:
         name = f"the page served {'as it is' if not suffix else 'with ' + suffix}"
-        server = subprocess.Popen([sys.executable, os.path.join(scripts, "web-serve.py"), site],
-                                  stdout=subprocess.PIPE, text=True, start_new_session=True)
+        server, url = devtools.serve(site)
         try:
-            run(site, server, accept, suffix)
+            if not url:
+                raise RuntimeError(f"the server did not start on {site}")
+            run(site, server, url, accept, suffix)
         except (AssertionError, RuntimeError) as failure:
             print(f"compressed-e2e: FAIL: {name}: {failure}", file=sys.stderr)
             return 1

@@ -36,6 +36,11 @@ def serve(folder):
     return process, process.stdout.readline().strip()
 
 
+def page_state(page):
+    """The sandbox page's own state: "loading" until its script has said, then what it says."""
+    return page.evaluate("window.sandboxPage ? sandboxPage.state : 'loading'")
+
+
 class Browser:
     def __init__(self, timeout=30, flags=()):
         """flags: more of Chromium's command-line switches, such as --disable-webgl."""
